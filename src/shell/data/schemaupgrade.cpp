@@ -8,6 +8,10 @@ struct UpgradeStep {
     const char* probe;     // nullptr: no probe, the change always runs
     const char* change;
     const char* update;    // run after the change when set
+    // How the probe tells that the change is due: by failing (the column or
+    // index it reads is missing), or, when set, by finding a row (a state
+    // read from the system tables).
+    bool dueWhenFound = false;
 };
 
 // The statement texts are kept exactly as they have always been sent.
@@ -43,14 +47,25 @@ constexpr UpgradeStep kSteps[] = {
      "alter table SEKTORY add AVG_DEC_OBROTY FLOAT ", nullptr},
     {"select PREDKOSC_GPS  from  POZYCJE where ID_POZYCJI=0", "alter table POZYCJE add PREDKOSC_GPS INTEGER ",
      nullptr},
-    // The largest ids (new row ids are the largest plus one) are read from
-    // descending indexes: the engine answers max() from nothing else, and a
-    // table scan grows with the database.  The probe's plan names the index,
-    // so it fails while the index is missing.
-    {"select first 1 ID_POZYCJI from POZYCJE plan (POZYCJE order POZYCJE_ID_DESC) order by ID_POZYCJI desc",
-     "create descending index POZYCJE_ID_DESC on POZYCJE (ID_POZYCJI)", nullptr},
+    // The largest session id (new row ids are the largest plus one) is read
+    // from a descending index: the engine answers max() from nothing else,
+    // and a table scan grows with the database.  The probe's plan names the
+    // index, so it fails while the index is missing.
     {"select first 1 ID_NAG from NAGLOWKI plan (NAGLOWKI order NAGLOWKI_ID_DESC) order by ID_NAG desc",
      "create descending index NAGLOWKI_ID_DESC on NAGLOWKI (ID_NAG)", nullptr},
+    // The largest sample id is found by reads in the order of an ascending
+    // index on ID_POZYCJI (TDM::NextPositionId); the primary key gives one,
+    // a file whose table has none gets one.
+    {"select 1 from RDB$DATABASE where not exists (select 1 from RDB$INDICES i join RDB$INDEX_SEGMENTS s on "
+     "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$RELATION_NAME = 'POZYCJE' and s.RDB$FIELD_NAME = 'ID_POZYCJI' "
+     "and s.RDB$FIELD_POSITION = 0 and coalesce(i.RDB$INDEX_TYPE, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0)",
+     "create index POZYCJE_ID_ASC on POZYCJE (ID_POZYCJI)", nullptr, true},
+    // A descending index on ID_POZYCJI, which earlier versions added for
+    // max(), goes: every new sample has the largest id and lands at the
+    // front of it, which costs each insert more work and page writes than
+    // the index saves, and more the larger the table.
+    {"select 1 from RDB$INDICES where RDB$INDEX_NAME = 'POZYCJE_ID_DESC'", "drop index POZYCJE_ID_DESC", nullptr,
+     true},
     // Loading a session for the analysis reads its laps, and each lap's
     // sectors: without these indexes every read scans the whole table, which
     // grows with every imported session.
@@ -72,18 +87,20 @@ void UpgradeSchema(TDM& dm)
     };
     for (const UpgradeStep& step : kSteps) {
         qSprBaze.Close();
-        bool missing = true;
+        bool due = true;
         if (step.probe) {
             try {
                 qSprBaze.SetSQL(QString::fromLatin1(step.probe));
                 qSprBaze.Open();
-                missing = false;
+                due = step.dueWhenFound && !qSprBaze.Eof();
             } catch (const std::exception&) {
-                missing = true;  // the column is missing (or the probe failed otherwise)
+                // The column is missing (or the probe failed otherwise); a
+                // state that cannot be read asks for nothing.
+                due = !step.dueWhenFound;
             }
         }
         qSprBaze.Close();
-        if (!missing)
+        if (!due)
             continue;
         try {
             change(step.change);

@@ -13,7 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <fcntl.h>
+
+#include "shell/data/fbbulk.h"
 
 TDM* DM = nullptr;
 
@@ -98,6 +102,10 @@ ConnectionTarget ParseConnectionString(const QString& name)
                   host == QLatin1String("127.0.0.1");
     return t;
 }
+
+// Whether the engine's plan reads a table in the order of an index
+// ("PLAN (T ORDER IDX)"), so that a first row comes without a sort.
+bool IsIndexOrder(const QString& plan) { return plan.contains(QStringLiteral(" ORDER "), Qt::CaseInsensitive); }
 
 // Device and inode of a file; nothing when it cannot be looked at.
 std::optional<std::pair<quint64, quint64>> FileIdOf(const QString& path)
@@ -279,7 +287,49 @@ bool TDM::ExecEditAll(const std::function<void()>& work)
 
 int TDM::NextPositionId()
 {
-    return NextId(QStringLiteral("select max(ID_POZYCJI) as maks from POZYCJE"));
+    // The largest id, found by halving a range with reads of "the first id
+    // at or above x" in the ascending order of the key's index: each is one
+    // short index descent, so some 33 of them cost about a millisecond at
+    // any size of the table.  The engine answers max() from a descending
+    // index only, and such an index costs every sample insert more work
+    // than all the reads of an import save.  Where no index gives the key's
+    // order, the plain max() reads the table once.
+    FbTransaction read(TransBrowse.Database());
+    read.StartRead();
+    // The bound is compared as a BIGINT, so that any whole-number column
+    // takes it.
+    FbStatement atOrAbove(read, QStringLiteral("select first 1 ID_POZYCJI from POZYCJE "
+                                               "where ID_POZYCJI >= cast(? as bigint) order by ID_POZYCJI"));
+    if (!IsIndexOrder(atOrAbove.Plan())) {
+        read.Commit();
+        return NextId(QStringLiteral("select max(ID_POZYCJI) as maks from POZYCJE"));
+    }
+    auto firstAtOrAbove = [&atOrAbove](int64_t bound) -> std::optional<int64_t> {
+        atOrAbove.SetInt64(0, bound);
+        atOrAbove.Open();
+        if (!atOrAbove.Fetch())
+            return std::nullopt;
+        const int64_t id = atOrAbove.Int64(0);
+        atOrAbove.Close();
+        return id;
+    };
+    const std::optional<int64_t> lowest = firstAtOrAbove(std::numeric_limits<int32_t>::min());
+    if (!lowest) {
+        read.Commit();
+        return 1;  // as max() of an empty table, read as 0, plus one
+    }
+    // An id is at low; none is at or above high.
+    int64_t low = *lowest;
+    int64_t high = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    while (high - low > 1) {
+        const int64_t middle = low + (high - low) / 2;
+        if (const std::optional<int64_t> id = firstAtOrAbove(middle))
+            low = *id;
+        else
+            high = middle;
+    }
+    read.Commit();
+    return static_cast<int>(low + 1);
 }
 
 int TDM::NextId(const QString& maxStatement)

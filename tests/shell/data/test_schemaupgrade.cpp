@@ -77,39 +77,65 @@ TEST(SchemaUpgrade, ASecondRunChangesNothing)
     EXPECT_EQ(db.Scalar(QStringLiteral("select USUNIETY from TORY where ID_TORU = 100001")).toInt(), 1);
 }
 
-// The largest-id-plus-one reads of the growing tables are answered from a
-// descending index, not by reading the whole table.
-TEST(SchemaUpgrade, LargestIdsAreReadFromDescendingIndexes)
+// The largest session id plus one is answered from a descending index,
+// not by reading the whole table.
+TEST(SchemaUpgrade, LargestSessionIdIsReadFromADescendingIndex)
 {
-    const struct {
-        const char* statement;
-        const char* plan;
-    } cases[] = {
-        {"select max(ID_POZYCJI) as maks from POZYCJE", "PLAN (POZYCJE ORDER POZYCJE_ID_DESC)"},
-        {"select max(id_nag) as maks from naglowki ", "PLAN (NAGLOWKI ORDER NAGLOWKI_ID_DESC)"},
-    };
     TestDatabase db(/*upgraded=*/false);
-    auto plans = [&] {
+    auto plan = [&] {
         FbTransaction tr(db.dm().TransBrowse.Database());
         tr.StartRead();
-        QStringList out;
-        for (const auto& c : cases)
-            out << FbStatement(tr, QString::fromLatin1(c.statement)).Plan();
-        return out;
+        return FbStatement(tr, QStringLiteral("select max(id_nag) as maks from naglowki ")).Plan();
     };
-    for (const QString& plan : plans())
-        EXPECT_TRUE(plan.contains(QStringLiteral("NATURAL"))) << plan.toStdString();
-
-    for (int run = 1; run <= 2; ++run) {  // the second run finds the indexes and changes nothing
+    EXPECT_TRUE(plan().contains(QStringLiteral("NATURAL"))) << plan().toStdString();
+    for (int run = 1; run <= 2; ++run) {  // the second run finds the index and changes nothing
         UpgradeSchema(db.dm());
-        const QStringList after = plans();
-        for (size_t i = 0; i < std::size(cases); ++i)
-            EXPECT_EQ(after[int(i)], QString::fromLatin1(cases[i].plan)) << run;
+        EXPECT_EQ(plan(), QStringLiteral("PLAN (NAGLOWKI ORDER NAGLOWKI_ID_DESC)")) << run;
     }
-    EXPECT_EQ(db.Scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME in "
-                                       "('POZYCJE_ID_DESC', 'NAGLOWKI_ID_DESC') and RDB$INDEX_TYPE = 1"))
-                  .toInt(),
-              2);
+}
+
+// The sample ids keep exactly one index that leads with ID_POZYCJI, an
+// ascending one (the primary key's where there is one), which finds the
+// largest id: a descending one, as earlier versions added, goes, because
+// every new sample lands at its front.
+TEST(SchemaUpgrade, SampleIdsKeepOneAscendingIndex)
+{
+    const struct {
+        const char* name;
+        const char* table;  // nullptr: the program's own
+        QStringList after;  // "NAME type" of the indexes that lead with ID_POZYCJI
+    } cases[] = {
+        {"the program's table", nullptr, {QStringLiteral("RDB$PRIMARY ascending")}},
+        {"a table without a primary key", "create table POZYCJE (ID_POZYCJI integer, ID_NAGLOWKA integer, DATA_SS integer)",
+         {QStringLiteral("POZYCJE_ID_ASC ascending")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db(/*upgraded=*/false);
+        if (c.table) {
+            db.Exec(QStringLiteral("drop table POZYCJE"));
+            db.Exec(QString::fromLatin1(c.table));
+        }
+        db.Exec(QStringLiteral("create descending index POZYCJE_ID_DESC on POZYCJE (ID_POZYCJI)"));
+        db.Exec(QStringLiteral("insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA, DATA_SS) values (7, 1, 0)"));
+        for (int run = 1; run <= 2; ++run) {  // the second run changes nothing
+            UpgradeSchema(db.dm());
+            TIBQuery q(db.dm().TransBrowse);
+            q.SetSQL(QStringLiteral(
+                "select trim(i.RDB$INDEX_NAME), coalesce(i.RDB$INDEX_TYPE, 0) from RDB$INDICES i join RDB$INDEX_SEGMENTS s "
+                "on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$RELATION_NAME = 'POZYCJE' and "
+                "s.RDB$FIELD_NAME = 'ID_POZYCJI' and s.RDB$FIELD_POSITION = 0"));
+            QStringList indexes;
+            for (q.Open(); !q.Eof(); q.Next()) {
+                QString name = q.FieldValue(0).toString();
+                if (name.startsWith(QStringLiteral("RDB$PRIMARY")))
+                    name = QStringLiteral("RDB$PRIMARY");  // numbered by the engine
+                indexes << name + (q.FieldValue(1).toInt() == 1 ? QStringLiteral(" descending") : QStringLiteral(" ascending"));
+            }
+            EXPECT_EQ(indexes, c.after) << run;
+            EXPECT_EQ(db.dm().NextPositionId(), 8) << run;
+        }
+    }
 }
 
 // The reads of a session's laps and sectors find their rows through an

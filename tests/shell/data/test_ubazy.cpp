@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/data/dbcreate.h"
+#include "shell/data/fbbulk.h"
 #include "shell/data/schemaupgrade.h"
 #include "shell/data/ubazy.h"
 #include "support/testdb.h"
@@ -313,6 +317,86 @@ TEST(DataModule, NextPositionIdIsOneOnAnEmptyTableThenMaxPlusOne)
     EXPECT_EQ(db.dm().NextPositionId(), 1);
     db.Exec(QStringLiteral("insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA) values (41, 1)"));
     EXPECT_EQ(db.dm().NextPositionId(), 42);
+}
+
+// The largest id plus one for ids however they lie: read in the order of
+// the primary key, of a plain index on a table without a key (rows without
+// an id do not count), and, on a table without any index on the id, by the
+// plain max().
+TEST(DataModule, NextPositionIdIsTheLargestIdPlusOneWhereverTheIdsLie)
+{
+    const struct {
+        const char* name;
+        const char* ids;  // the rows' ids, "null" for none
+        int next;
+    } cases[] = {
+        {"gaps, inserted out of order", "1000, 3, 77, 999", 1001},
+        {"a single row", "5", 6},
+        {"negative ids only", "-7, -3", -2},
+        {"negative and positive", "-100, 0, 12", 13},
+        {"the largest the key holds but one", "1, 2147483646", 2147483647},
+        {"one id in the middle of the range", "1073741824", 1073741825},
+        {"rows without an id and negative ids", "null, -5, null", -4},
+        {"rows without an id only", "null", 1},
+    };
+    enum class Index { Key, Plain, None };
+    for (const Index index : {Index::Key, Index::Plain, Index::None}) {
+        for (const auto& c : cases) {
+            const QStringList ids = QString::fromLatin1(c.ids).split(QStringLiteral(", "));
+            if (index == Index::Key && ids.contains(QStringLiteral("null")))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", index " + std::to_string(int(index)));
+            TestDatabase db;
+            if (index != Index::Key) {
+                db.Exec(QStringLiteral("drop table POZYCJE"));
+                db.Exec(QStringLiteral("create table POZYCJE (ID_POZYCJI integer, ID_NAGLOWKA integer)"));
+            }
+            if (index == Index::Plain)
+                db.Exec(QStringLiteral("create index POZYCJE_ID on POZYCJE (ID_POZYCJI)"));
+            for (const QString& id : ids)
+                db.Exec(QStringLiteral("insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA) values (%1, 1)").arg(id));
+            EXPECT_EQ(db.dm().NextPositionId(), c.next);
+        }
+    }
+}
+
+// The next id of a large table comes from a few index reads, not from
+// reading every row: an import asks for it once per session.
+TEST(DataModule, NextPositionIdReadsAFewIndexEntriesOfALargeTable)
+{
+    TestDatabase db;
+    {
+        FbTransaction tr(db.dm().TransEdit.Database());
+        tr.StartWrite(0);
+        FbStatement insert(tr, QStringLiteral("insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA, DATA_SS) values (?, ?, ?)"));
+        for (int id = 1; id <= 20000; ++id) {
+            insert.SetInt(0, id);
+            insert.SetInt(1, id / 5000 + 1);
+            insert.SetInt(2, id);
+            insert.Execute();
+        }
+        tr.Commit();
+    }
+    // Records this attachment has read so far: by scans and through indexes.
+    auto reads = [&db] {
+        FbTransaction tr(db.dm().TransBrowse.Database());
+        tr.StartRead();
+        FbStatement q(tr, QStringLiteral("select r.MON$RECORD_SEQ_READS, r.MON$RECORD_IDX_READS from MON$ATTACHMENTS a "
+                                         "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                                         "where a.MON$ATTACHMENT_ID = current_connection"));
+        q.Open();
+        EXPECT_TRUE(q.Fetch());
+        const std::pair<int64_t, int64_t> r{q.Int64(0), q.Int64(1)};
+        q.Close();
+        tr.Commit();
+        return r;
+    };
+    EXPECT_EQ(db.dm().NextPositionId(), 20001);  // the table's description is read once, here
+    const auto before = reads();
+    EXPECT_EQ(db.dm().NextPositionId(), 20001);
+    const auto after = reads();
+    EXPECT_EQ(after.first - before.first, 0) << "rows read by a scan";
+    EXPECT_LT(after.second - before.second, 100) << "rows read through an index";
 }
 
 // A new database file of the program writes every change through to the
