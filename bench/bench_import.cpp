@@ -9,14 +9,24 @@
 //           programmatically, the progress window shown, offscreen);
 //   raw     a bare loop of one prepared insert on the Firebird client API
 //           storing the same POZYCJE rows from plain typed buffers;
-// and the time of TDM::NextPositionId on a database holding 2,000,000
-// POZYCJE rows.  The three stores run five times each, interleaved, and
-// the best time of each counts (other work on the machine only slows a run
-// down); the next-id time is the median of 11 calls.  The last line reads
+// and the road and the raw loop once more, each into a copy of a database
+// of years (about 10 M sample rows of 592 sessions imported the program's
+// way), and the time of TDM::NextPositionId on a database holding
+// 2,000,000 POZYCJE rows.  The stores run five times each, interleaved;
+// of the first three the best time counts (other work on the machine only
+// slows a run down), the comparison of the empty database with the one of
+// years takes the medians; the next-id time is the median of 11 calls.
+// The last two lines read
 //   import <s> s, road <s> s, raw client loop <s> s, ratio <r>, road ratio <r>, next id <ms> ms (<rows> rows)
+//   road into <rows> rows <s> s, into an empty database <s> s, ratio <r>; raw client loop <s> s, <s> s, ratio <r>
+//
+// Usage: bench_import [folder]  -- the database of years is made in the
+// folder (some minutes) and reused by later runs; without one, in a
+// temporary folder every time.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
@@ -94,12 +104,32 @@ double ImportEngine(int& rows)
 
 // --------------------------------------------------------------- (b) road
 
-double ProgramRoad(int expectedRows)
+// The driver of the benchmark's logger and a track, as the road needs them.
+void AddCatalogues(FreshDatabase& db)
 {
-    FreshDatabase db;
     db.Exec(QStringLiteral("insert into KIEROWCY (ID_KIEROWCY, IMIE, NAZWISKO, USUNIETY) values (1, 'Jan', 'Kowalski', 0)"));
     db.Exec(QStringLiteral("insert into KROM_KIEROWCY (ID_KIEROWCY, NR_SER_KROM) values (1, '77')"));
     db.Exec(QStringLiteral("insert into TORY (ID_TORU, NAZWA, USUNIETY) values (100001, 'Boruta', 0)"));
+}
+
+int NextSessionId() { return DM->NextId(QStringLiteral("select max(id_nag) as maks from naglowki ")); }
+
+// Rows stored under a session.
+int SessionRows(int idNag)
+{
+    TIBQuery q(DM->TransBrowse);
+    q.SetSQL(QStringLiteral("select count(*) as n from POZYCJE where ID_NAGLOWKA = ") + QString::number(idNag));
+    q.Open();
+    return q.FieldByName(QStringLiteral("n")).AsInteger();
+}
+
+// years: a copy of the kept database of years to import into; empty: a
+// fresh database.
+double ProgramRoad(int expectedRows, const QString& years = {})
+{
+    FreshDatabase db(years);
+    if (years.isEmpty())
+        AddCatalogues(db);
     SetProgramFolder(DumpFolder());
     platform::testing::SetScripted(true);
     platform::testing::OnModal(QStringLiteral("TfListaZOdczytu"),
@@ -120,7 +150,7 @@ double ProgramRoad(int expectedRows)
     platform::testing::SetScripted(false);
     SetProgramFolder({});
     if (messages.isEmpty() || !messages.last().startsWith(QStringLiteral("Finished")) ||
-        db.Count("POZYCJE") != expectedRows)
+        SessionRows(NextSessionId() - 1) != expectedRows)
         throw std::runtime_error(("the road did not store the session: " + messages.join(u'|')).toStdString());
     return seconds;
 }
@@ -186,9 +216,12 @@ std::vector<RawRow> RowsOfDump()
 
 using bench::Check;
 
-double RawClientLoop(const std::vector<RawRow>& rows)
+// years as for ProgramRoad; the rows go under the next free ids.
+double RawClientLoop(const std::vector<RawRow>& rows, const QString& years = {})
 {
-    FreshDatabase db;
+    FreshDatabase db(years);
+    const int idBase = db.dm->NextPositionId() - 1;
+    const int idNag = NextSessionId();
     QSqlDatabase conn = db.dm->TransEdit.Database();
     isc_db_handle attachment = *static_cast<const isc_db_handle*>(conn.driver()->handle().constData());
 
@@ -238,6 +271,8 @@ double RawClientLoop(const std::vector<RawRow>& rows)
     }
     for (const RawRow& row : rows) {
         current = row;
+        current.ints[6] = idNag;
+        current.ints[7] += idBase;
         da->sqlvar[18].sqllen = row.dataLength;
         isc_dsql_execute(status, &tr, &stmt, SQL_DIALECT_V6, da);
         Check(status);
@@ -246,7 +281,7 @@ double RawClientLoop(const std::vector<RawRow>& rows)
     isc_commit_transaction(status, &tr);
     Check(status);
     const double seconds = SecondsSince(t0);
-    if (db.Count("POZYCJE") != static_cast<int>(rows.size()))
+    if (SessionRows(idNag) != static_cast<int>(rows.size()))
         throw std::runtime_error("the raw loop did not store every row");
     return seconds;
 }
@@ -288,6 +323,104 @@ double NextIdMilliseconds(int& rows)
     return ms[ms.size() / 2];
 }
 
+// ---------------------------------------------------- (e) years of data
+
+// A database as a driver's after years: 592 sessions of 1700 s (about
+// 10 M sample rows) imported the program's way, one every three days,
+// from 37 loggers, under four drivers and four tracks.
+constexpr int kYearsLoggers = 37;
+constexpr int kYearsSessionsPerLogger = 16;
+constexpr int kYearsSessionSeconds = 1700;
+constexpr int kYearsRows = kYearsLoggers * kYearsSessionsPerLogger * kYearsSessionSeconds * 10;
+
+void FillYears(const QString& path)
+{
+    QString error;
+    if (!CreateDatabaseFile(path, &error))
+        throw std::runtime_error(error.toStdString());
+    TDM dm;
+    if (!dm.OpenDatabase(path))
+        throw std::runtime_error(dm.LastOpenError().toStdString());
+    UpgradeSchema(dm);
+    DM = &dm;
+    auto exec = [&dm](const QString& sql) {
+        TIBQuery q(dm.TransEdit);
+        q.SetSQL(sql);
+        if (!dm.ExecEdit(q))
+            throw std::runtime_error(dm.LastEditError().toStdString());
+    };
+    for (int k = 1; k <= 4; ++k) {
+        exec(QStringLiteral("insert into KIEROWCY (ID_KIEROWCY, IMIE, NAZWISKO, USUNIETY) values (%1, 'Jan', "
+                            "'Kowalski %1', 0)")
+                 .arg(k));
+        exec(QStringLiteral("insert into TORY (ID_TORU, NAZWA, USUNIETY) values (%1, 'Track %1', 0)").arg(100000 + k));
+    }
+    exec(QStringLiteral("insert into KROM_KIEROWCY (ID_KIEROWCY, NR_SER_KROM) values (1, '77')"));
+
+    const QDateTime first(QDate(2019, 3, 2), QTime(10, 0), Qt::UTC);
+    int session = 0;
+    for (int logger = 0; logger < kYearsLoggers; ++logger) {
+        QTemporaryDir dumps;
+        kromsim::DumpOptions dump;
+        dump.slot = logger % 16 + 1;
+        dump.serial = QString::number(1001 + logger);
+        for (int s = 0; s < kYearsSessionsPerLogger; ++s, ++session) {
+            kromsim::SessionOptions o;
+            o.format = s % 4 == 3 ? SampleFormat::Plain : SampleFormat::Gps;
+            o.seconds = kYearsSessionSeconds;
+            o.seed = uint32_t(100 * logger + s + 1);
+            o.end = first.addDays(3 * session).addSecs(3600 * (session % 7));
+            dump.sessions.push_back(o);
+        }
+        if (kromsim::WriteDumpFile(dumps.path(), dump, &error).fileName.isEmpty())
+            throw std::runtime_error(error.toStdString());
+        BuildSessionList(dumps.path(), {});
+        ImportCallbacks cb;
+        int track = 0;
+        cb.confirmHeader = [logger, &track](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
+                                            FbTransaction& tr) {
+            d = logger % 4 + 1;
+            t = 100001 + track++ % 4;
+            return InsertHeader(serial, h, d, t, nullptr, &tr);
+        };
+        QString last;
+        cb.message = [&last](const QString& m) { last = m; };
+        const ImportSummary sum = ImportSessions(dumps.path(), cb);
+        if (sum.imported != kYearsSessionsPerLogger)
+            throw std::runtime_error(("the database of years was not filled: " + last).toStdString());
+        std::printf("filling the database of years: %d of %d sessions\n", session, kYearsLoggers * kYearsSessionsPerLogger);
+        std::fflush(stdout);
+    }
+    DM = nullptr;
+}
+
+// The kept database of years in folder, made when missing and brought up
+// to the program's schema (the copies of it then open as they are).
+QString YearsDatabase(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/KROMDB.GDB");
+    if (!QFileInfo::exists(path)) {
+        const auto t0 = Clock::now();
+        FillYears(path);
+        std::printf("database of years filled in %.0f s\n", SecondsSince(t0));
+    }
+    TDM dm;
+    if (!dm.OpenDatabase(path))
+        throw std::runtime_error(dm.LastOpenError().toStdString());
+    UpgradeSchema(dm);
+    DM = &dm;
+    const int rows = dm.NextPositionId() - 1;
+    DM = nullptr;
+    if (rows != kYearsRows)
+        throw std::runtime_error(QStringLiteral("%1 holds %2 sample rows, not %3: give another folder")
+                                     .arg(path)
+                                     .arg(rows)
+                                     .arg(kYearsRows)
+                                     .toStdString());
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -301,20 +434,38 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     try {
+        QTemporaryDir temp;
+        const QString years = YearsDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path());
         DumpFolder();
         const std::vector<RawRow> rows = RowsOfDump();
         constexpr int kRuns = 5;
         double import = 1e9, road = 1e9, raw = 1e9;
+        std::vector<double> roadsEmpty, roadsYears, rawsEmpty, rawsYears;
         int importedRows = 0;
         for (int run = 1; run <= kRuns; ++run) {
             const double a = ImportEngine(importedRows);
             const double c = RawClientLoop(rows);
-            const double b = ProgramRoad(importedRows);
-            std::printf("run %d: import %.2f s, road %.2f s, raw client loop %.2f s\n", run, a, b, c);
+            // The two roads take turns at going first.
+            double b = 0, d = 0;
+            if (run % 2 == 1) {
+                b = ProgramRoad(importedRows);
+                d = ProgramRoad(importedRows, years);
+            } else {
+                d = ProgramRoad(importedRows, years);
+                b = ProgramRoad(importedRows);
+            }
+            const double e = RawClientLoop(rows, years);
+            std::printf("run %d: import %.2f s, road %.2f s, raw client loop %.2f s; into %d rows: road %.2f s, "
+                        "raw client loop %.2f s\n",
+                        run, a, b, c, kYearsRows, d, e);
             std::fflush(stdout);
             import = std::min(import, a);
             road = std::min(road, b);
             raw = std::min(raw, c);
+            roadsEmpty.push_back(b);
+            roadsYears.push_back(d);
+            rawsEmpty.push_back(c);
+            rawsYears.push_back(e);
         }
         if (importedRows != static_cast<int>(rows.size()))
             throw std::runtime_error("the import and the raw loop stored different row counts");
@@ -322,6 +473,11 @@ int main(int argc, char** argv)
         const double nextId = NextIdMilliseconds(bigRows);
         std::printf("import %.2f s, road %.2f s, raw client loop %.2f s, ratio %.2f, road ratio %.2f, next id %.2f ms (%d rows)\n",
                     import, road, raw, import / raw, road / raw, nextId, bigRows);
+        const double re = bench::Median(roadsEmpty), ry = bench::Median(roadsYears);
+        const double we = bench::Median(rawsEmpty), wy = bench::Median(rawsYears);
+        std::printf("road into %d rows %.2f s, into an empty database %.2f s, ratio %.2f; raw client loop %.2f s, "
+                    "%.2f s, ratio %.2f\n",
+                    kYearsRows, ry, re, ry / re, wy, we, wy / we);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_import: %s\n", e.what());
         return 1;

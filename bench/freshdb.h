@@ -1,7 +1,12 @@
 #pragma once
 // A fresh embedded database with the program's schema in a temporary
-// folder, opened as the global DM for the benchmark's lifetime.
+// folder, opened as the global DM for the benchmark's lifetime; or a copy
+// of a kept database file, opened as the program opens one.
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -15,12 +20,23 @@ struct FreshDatabase {
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;
 
-    FreshDatabase()
+    // copyOf: a database file to work on a copy of; the copy is on disk
+    // before it opens, so that no write-back of it runs beside the work.
+    explicit FreshDatabase(const QString& copyOf = {})
     {
         const QString path = dir.filePath(QStringLiteral("KROMDB.GDB"));
         QString error;
-        if (!CreateDatabaseFile(path, &error))
-            throw std::runtime_error(error.toStdString());
+        if (copyOf.isEmpty()) {
+            if (!CreateDatabaseFile(path, &error))
+                throw std::runtime_error(error.toStdString());
+        } else {
+            if (!QFile::copy(copyOf, path))
+                throw std::runtime_error(("cannot copy " + copyOf).toStdString());
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+            if (fd < 0 || ::fsync(fd) != 0)
+                throw std::runtime_error(("cannot write " + path).toStdString());
+            ::close(fd);
+        }
         dm = std::make_unique<TDM>();
         if (!dm->OpenDatabase(path))
             throw std::runtime_error(dm->LastOpenError().toStdString());
