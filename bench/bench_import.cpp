@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -123,13 +124,10 @@ int SessionRows(int idNag)
     return q.FieldByName(QStringLiteral("n")).AsInteger();
 }
 
-// years: a copy of the kept database of years to import into; empty: a
-// fresh database.
-double ProgramRoad(int expectedRows, const QString& years = {})
+// Into db, which holds the catalogues the road needs.
+double ProgramRoad(FreshDatabase& db, int expectedRows)
 {
-    FreshDatabase db(years);
-    if (years.isEmpty())
-        AddCatalogues(db);
+    DM = db.dm.get();
     SetProgramFolder(DumpFolder());
     platform::testing::SetScripted(true);
     platform::testing::OnModal(QStringLiteral("TfListaZOdczytu"),
@@ -216,10 +214,10 @@ std::vector<RawRow> RowsOfDump()
 
 using bench::Check;
 
-// years as for ProgramRoad; the rows go under the next free ids.
-double RawClientLoop(const std::vector<RawRow>& rows, const QString& years = {})
+// Into db, under the next free ids.
+double RawClientLoop(FreshDatabase& db, const std::vector<RawRow>& rows)
 {
-    FreshDatabase db(years);
+    DM = db.dm.get();
     const int idBase = db.dm->NextPositionId() - 1;
     const int idNag = NextSessionId();
     QSqlDatabase conn = db.dm->TransEdit.Database();
@@ -444,17 +442,25 @@ int main(int argc, char** argv)
         int importedRows = 0;
         for (int run = 1; run <= kRuns; ++run) {
             const double a = ImportEngine(importedRows);
-            const double c = RawClientLoop(rows);
-            // The two roads take turns at going first.
-            double b = 0, d = 0;
-            if (run % 2 == 1) {
-                b = ProgramRoad(importedRows);
-                d = ProgramRoad(importedRows, years);
-            } else {
-                d = ProgramRoad(importedRows, years);
-                b = ProgramRoad(importedRows);
-            }
-            const double e = RawClientLoop(rows, years);
+            // Each pair stores into a fresh database and a copy of the one
+            // of years, both made before either is timed, and takes turns
+            // at going first.
+            auto pair = [run](const std::function<double(FreshDatabase&)>& store, double& empty, double& full,
+                              const QString& years) {
+                FreshDatabase y(years);
+                FreshDatabase e;
+                AddCatalogues(e);
+                if (run % 2 == 1) {
+                    empty = store(e);
+                    full = store(y);
+                } else {
+                    full = store(y);
+                    empty = store(e);
+                }
+            };
+            double b = 0, c = 0, d = 0, e = 0;
+            pair([&](FreshDatabase& db) { return ProgramRoad(db, importedRows); }, b, d, years);
+            pair([&](FreshDatabase& db) { return RawClientLoop(db, rows); }, c, e, years);
             std::printf("run %d: import %.2f s, road %.2f s, raw client loop %.2f s; into %d rows: road %.2f s, "
                         "raw client loop %.2f s\n",
                         run, a, b, c, kYearsRows, d, e);
