@@ -235,8 +235,9 @@ void LoadSessions(MemTable& memWybraneSesje, MemTable& memGPS, MemTable& memMinM
                 AppendMinMaxRow(memMinMax, sessionId, record);
                 if (!samples)
                     samples.emplace(memGPS);
+                const int first = memGPS.RecordCount();
                 samples->Append(sessionId, SampleTimeText::Blank);
-                BuildSessionTree(tree, sessionId, filters);
+                NumberSampleLaps(memGPS, first, BuildSessionTree(tree, sessionId, filters));
             });
         }
     } catch (...) {

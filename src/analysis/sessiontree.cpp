@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -127,6 +129,15 @@ int Column(const FbStatement& st, const char* table, const char* name)
     if (c < 0)
         throw DatabaseError(std::string("Column unknown: ") + table + '.' + name);
     return c;
+}
+
+std::vector<int> ListedNumbers(const std::vector<DrivenLap>& laps)
+{
+    std::vector<int> listed;
+    listed.reserve(laps.size());
+    for (const DrivenLap& lap : laps)
+        listed.push_back(lap.nr);
+    return listed;
 }
 
 std::optional<int> OptionalInt(const FbStatement& st, int column)
@@ -253,25 +264,27 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
     if (!repeated)
         laps = std::move(byNumber);
 
+    const std::vector<int> listed = ListedNumbers(laps);
+    const std::vector<int> counted = CountedLapNumbers(listed);
+    for (size_t p = 0; p < laps.size(); ++p)
+        laps[p].lap = counted[p];
+
     // Each unbroken run of one lap number's sector rows goes to the lap it
     // belongs to.
-    LapListings listings;
-    for (size_t p = 0; p < laps.size(); ++p)
-        listings.Add(laps[p].nr, int(p));
-    std::unordered_map<int, int> runsSeen;
-    std::optional<int> previousLap;
-    int place = -1;
+    std::vector<int> runs;       // the numbers of the runs
+    std::vector<int> runOfRow;   // per sector row, its run
     int highest = 0;
     for (int i : rows.sectors) {
         const Impl::Sector& s = d->sectors[size_t(i)];
         highest = std::max(highest, s.sector.nr);
-        if (previousLap != s.lap) {
-            previousLap = s.lap;
-            place = listings.PlaceOfRun(s.lap, runsSeen[s.lap]++);
-        }
-        if (place >= 0)
-            laps[size_t(place)].sectors.push_back(s.sector);
+        if (runs.empty() || runs.back() != s.lap)
+            runs.push_back(s.lap);
+        runOfRow.push_back(int(runs.size()) - 1);
     }
+    const std::vector<int> places = PlaceLapRuns(listed, runs);
+    for (size_t k = 0; k < rows.sectors.size(); ++k)
+        if (const int place = places[size_t(runOfRow[k])]; place >= 0)
+            laps[size_t(place)].sectors.push_back(d->sectors[size_t(rows.sectors[k])].sector);
     if (highestSector)
         *highestSector = highest;
 
@@ -283,12 +296,109 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
     return laps;
 }
 
+std::vector<int> PlaceLapRuns(const std::vector<int>& listed, const std::vector<int>& runs)
+{
+    // Where each number comes among the listed laps and among the runs.
+    std::unordered_map<int, std::vector<int>> lapsOf, runsOf;
+    for (size_t j = 0; j < listed.size(); ++j)
+        lapsOf[listed[j]].push_back(int(j));
+    for (size_t i = 0; i < runs.size(); ++i)
+        runsOf[runs[i]].push_back(int(i));
+    // The first place of a number at or after from; INT_MAX when none.
+    auto next = [](const std::unordered_map<int, std::vector<int>>& at, int number, int from) {
+        const auto found = at.find(number);
+        if (found == at.end())
+            return std::numeric_limits<int>::max();
+        const auto p = std::lower_bound(found->second.begin(), found->second.end(), from);
+        return p == found->second.end() ? std::numeric_limits<int>::max() : *p;
+    };
+
+    std::vector<int> places(runs.size(), -1);
+    const int count = int(listed.size());
+    int j = 0;      // the next listed lap
+    int last = -1;  // the lap taken last
+    for (int i = 0; i < int(runs.size()); ++i) {
+        const int nr = runs[size_t(i)];
+        if (j < count && listed[size_t(j)] != nr) {
+            if (last >= 0 && listed[size_t(last)] == nr) {
+                places[size_t(i)] = last;  // the rest of the lap taken last
+                continue;
+            }
+            const int lap = next(lapsOf, nr, j);
+            const int run = next(runsOf, listed[size_t(j)], i);
+            if (lap == std::numeric_limits<int>::max() || int64_t(lap) - j >= int64_t(run) - i)
+                continue;  // no lap's rows
+            j = lap;       // the laps before it have no rows
+        }
+        if (j < count) {
+            places[size_t(i)] = j;
+            last = j++;
+        } else if (last >= 0 && listed[size_t(last)] == nr) {
+            places[size_t(i)] = last;
+        }
+    }
+    return places;
+}
+
+std::vector<int> CountedLapNumbers(const std::vector<int>& listed)
+{
+    constexpr int64_t kByte = 256;
+    std::vector<int> counted;
+    counted.reserve(listed.size());
+    for (const int nr : listed) {
+        int64_t n = nr;
+        if (!counted.empty() && n <= counted.back())
+            n += ((counted.back() - n) / kByte + 1) * kByte;
+        counted.push_back(int(std::min<int64_t>(n, std::numeric_limits<int>::max())));
+    }
+    return counted;
+}
+
+void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
+{
+    const int end = memGPS.RecordCount();
+    const int lapCol = Column(memGPS, "okrazenie");
+    if (first >= end || lapCol < 0)
+        return;
+    std::vector<int> runs, runFirst;
+    const ColumnView stored = memGPS.View(lapCol);
+    for (int r = first; r < end; ++r) {
+        const int nr = int(stored.At(r));
+        if (runs.empty() || runs.back() != nr) {
+            runs.push_back(nr);
+            runFirst.push_back(r);
+        }
+    }
+    runFirst.push_back(end);
+
+    std::unordered_map<int, int> isLap;  // the laps' numbers
+    for (const DrivenLap& lap : laps)
+        isLap[lap.lap] = 1;
+    const std::vector<int> places = PlaceLapRuns(ListedNumbers(laps), runs);
+    int previous = std::numeric_limits<int>::min();  // the number of the lap before
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int number = runs[i];
+        if (places[i] >= 0) {
+            number = laps[size_t(places[i])].lap;
+            previous = number;
+        } else if (isLap.count(number)) {
+            // As the logger's count goes on past the lap before.
+            const std::vector<int> counted = CountedLapNumbers({previous, number});
+            number = previous != std::numeric_limits<int>::min() && !isLap.count(counted[1]) ? counted[1] : kNoLap;
+        }
+        if (number == runs[i])
+            continue;
+        for (int r = runFirst[i]; r < runFirst[i + 1]; ++r)
+            memGPS.SetIntAt(r, lapCol, number);
+    }
+}
+
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)
 {
     return StoredLapRows(sessionId).Driven(sessionId, highestSector);
 }
 
-void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters)
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters)
 {
     TreeMarks lapMarks;
     std::array<TreeMarks, 11> sectorMarks;  // by sector number 1..10
@@ -332,10 +442,10 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
             TreeRowWriter(tree.memdane)
                 .Int("lp", n)
                 .Str("typ_rekordu", QStringLiteral("2"))
-                .Str("Pole1", QStringLiteral("L") + QString::number(lap.nr))
+                .Str("Pole1", QStringLiteral("L") + QString::number(lap.lap))
                 .Str("Pole2", lap.text)
                 .Int("id_naglowka", sessionId)
-                .Int("id_okrazenia", lap.nr)
+                .Int("id_okrazenia", lap.lap)
                 .Int("czas_ss", lap.time)
                 .Int("srednie_obroty", lap.averageRpm)
                 .Int("avg_acc", lap.meanRise)
@@ -345,9 +455,9 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
             lapRow = TreeRowWriter(tree.memokrazenia)
                          .Int("id_nag", sessionId)
                          .Int("czas", ClampToInt(p + lapSum))
-                         .Str("lap", QStringLiteral("L") + QString::number(lap.nr))
+                         .Str("lap", QStringLiteral("L") + QString::number(lap.lap))
                          .Str("czas_t", lap.text)
-                         .Int("nr_lapa", lap.nr)
+                         .Int("nr_lapa", lap.lap)
                          .Int("lp", n)
                          .Int("czas_ss", lap.time)
                          .Row();
@@ -365,7 +475,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
                     .Str("Pole1", QStringLiteral(" S") + QString::number(k))
                     .Str("Pole2", sector.text)
                     .Int("id_naglowka", sessionId)
-                    .Int("id_okrazenia", lap.nr)
+                    .Int("id_okrazenia", lap.lap)
                     .Int("id_sektora", k)
                     .Int("przes_czas", p)
                     .Int("czas_ss", sector.time);
@@ -375,7 +485,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
                     .Int("czas", ClampToInt(p + sectorSum))
                     .Str("lap", QStringLiteral("S") + QString::number(k))
                     .Str("czas_t", sector.text)
-                    .Int("nr_okr", lap.nr)
+                    .Int("nr_okr", lap.lap)
                     .Int("czas_ss", sector.time)
                     .Int("nr_sektora", k);
             }
@@ -402,6 +512,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
         MarkTreeRow(tree.memdane, sectorMarks[size_t(k)].fastestLp, 2);
         MarkTreeRow(tree.memdane, sectorMarks[size_t(k)].slowestLp, 1);
     }
+    return laps;
 }
 
 bool ClickTreeCheck(SessionTree& tree, const TreeCheckCalls& calls)
