@@ -46,6 +46,29 @@ std::vector<int> ImportSessions(const std::vector<kromsim::SessionOptions>& sess
     return ids;
 }
 
+void StoreLapsAsByte(int sessionId)
+{
+    for (const char* update : {"update POZYCJE set OKRAZENIE = mod(OKRAZENIE, 256) where ID_NAGLOWKA = %1",
+                               "update OKRAZENIA_REJ set NR = mod(NR, 256) where ID_NAGLOWKA = %1",
+                               "update SEKTORY set NR_OKRAZENIA = mod(NR_OKRAZENIA, 256) where ID_NAGLOWKA = %1"}) {
+        TIBQuery q(DM->TransEdit);
+        q.SetSQL(QString::fromLatin1(update).arg(sessionId));
+        ASSERT_TRUE(DM->ExecEdit(q)) << update;
+    }
+}
+
+std::pair<int, int> ImportCountedAndByteSession(int laps, uint32_t seed)
+{
+    kromsim::SessionOptions s = Session(laps, 2, seed);
+    s.trackScale = kromsim::kSmallestTrack;  // laps of about 6 s
+    const std::vector<int> ids = ImportSessions({s, s});
+    EXPECT_EQ(ids.size(), 2u);
+    if (ids.size() != 2)
+        return {0, 0};
+    StoreLapsAsByte(ids[1]);
+    return {ids[0], ids[1]};
+}
+
 kromsim::SessionOptions Session(int laps, int sectorsPerLap, uint32_t seed, SampleFormat format)
 {
     kromsim::SessionOptions s;

@@ -158,6 +158,73 @@ TEST_F(ImportedSessions, BothChartsDrawEveryLoadedSample)
     }
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// (its lap numbers 0..255 repeating) shows in the tree, the samples and
+// both charts as the same session stored now: every lap once, counted on,
+// with its own samples drawn from its own start line.
+TEST_F(ImportedSessions, ASessionWithRepeatingLapNumbersShowsLikeOneCountedOn)
+{
+    const auto [counted, byte] = ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    ids = {counted, byte};
+    Choose({{"obroty", "%0.0f"}});
+    DM->memWybraneSesje.Close();
+    DM->memWybraneSesje.Open();
+    for (int id : ids)
+        DM->memWybraneSesje.SetIntAt(DM->memWybraneSesje.AppendRow(), 0, id);
+    Panel().LoadSessions();
+
+    // The rows of each session, less the columns that name the session.
+    auto rowsOf = [](const MemTable& t, int id, const char* idField, const std::vector<const char*>& fields) {
+        QStringList rows;
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            if (t.IntAt(r, t.FieldIndex(QLatin1String(idField))) != id)
+                continue;
+            QStringList cells;
+            for (const char* f : fields) {
+                const QVariant v = t.ValueAt(r, t.FieldIndex(QLatin1String(f)));
+                cells << (v.isValid() ? v.toString() : QStringLiteral("-"));
+            }
+            rows << cells.join(u' ');
+        }
+        return rows;
+    };
+    const SessionTree& tree = Panel().Tree();
+    const std::vector<const char*> grid = {"typ_rekordu", "Pole2", "id_okrazenia", "id_sektora", "czas_ss", "status_naj", "wybrany"};
+    const QStringList laps = rowsOf(tree.memokrazenia, counted, "id_nag", {"czas", "lap", "nr_lapa", "czas_end", "status_naj"});
+    EXPECT_EQ(laps.size(), 301);
+    EXPECT_TRUE(laps.back().contains(QStringLiteral(" L300 300 "))) << laps.back().toStdString();
+    EXPECT_EQ(rowsOf(tree.memokrazenia, byte, "id_nag", {"czas", "lap", "nr_lapa", "czas_end", "status_naj"}), laps);
+    EXPECT_EQ(rowsOf(tree.memdane, byte, "id_naglowka", grid).mid(1), rowsOf(tree.memdane, counted, "id_naglowka", grid).mid(1));
+    EXPECT_EQ(rowsOf(tree.memSektory, byte, "id_nag", {"czas", "lap", "nr_okr", "czas_ss", "nr_sektora"}),
+              rowsOf(tree.memSektory, counted, "id_nag", {"czas", "lap", "nr_okr", "czas_ss", "nr_sektora"}));
+    EXPECT_EQ(rowsOf(DM->memGPS, byte, "id_nag", {"data", "okrazenie", "obroty"}),
+              rowsOf(DM->memGPS, counted, "id_nag", {"data", "okrazenie", "obroty"}));
+
+    // The overlay: a line per lap, from its own start, no longer than it.
+    std::unique_ptr<Tfwykresmdilapy> overlay;
+    Show(overlay, 1200, 600);
+    ASSERT_EQ(overlay->Chart1->SeriesCount(), 600);
+    for (int i = 0; i < 300; ++i) {
+        const ChartSeries* a = overlay->Chart1->Series(i);
+        const ChartSeries* b = overlay->Chart1->Series(300 + i);
+        ASSERT_EQ(b->Count(), a->Count()) << i;
+        EXPECT_EQ(b->XValue(0), a->XValue(0)) << i;
+        EXPECT_EQ(b->XValue(b->Count() - 1), a->XValue(a->Count() - 1)) << i;
+        EXPECT_TRUE(b->Title().endsWith(QStringLiteral(" L%1 RPM").arg(i + 1))) << b->Title().toStdString();
+    }
+    const AxisRange x = overlay->Chart1->BottomAxis().Range();
+    EXPECT_GE(x.min, 0);
+    EXPECT_LT(x.max, 1000);  // the longest lap, not hundreds of laps
+
+    // The whole-session chart marks the same extremes, over the same laps.
+    std::unique_ptr<Tfwykrescale> whole;
+    Show(whole, 1200, 600);
+    ASSERT_EQ(whole->memMin.RecordCount(), 2);
+    EXPECT_EQ(whole->memMin.IntAt(1, 1), whole->memMin.IntAt(0, 1));
+    EXPECT_EQ(whole->memMaks.IntAt(1, 1), whole->memMaks.IntAt(0, 1));
+}
+
 // A panel load that fails part-way (the engine stops in the middle of a
 // session's samples, as a lost connection would) leaves no part of a
 // session passing for the whole: the samples, the ranges and the tree are

@@ -529,6 +529,37 @@ TEST_F(ChartWindows, LapComparisonLapsFromHundredOnKeepToTheirSession)
     EXPECT_EQ(window.CursorTime(), 1000);
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): every lap's line holds its own samples,
+// from its own start, as for the same session stored now; a lap number
+// listed once takes neither the samples before the first lap line nor
+// those after the last.
+TEST_F(ChartWindows, LapComparisonOfRepeatingLapNumbersDrawsEachLapAlone)
+{
+    const auto [counted, byte] = ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Choose({counted, byte});
+    Tfwykreslaptolap window{session};
+    window.resize(1200, 700);
+    window.show();
+    window.LoadChart();
+    Settle();
+    ASSERT_EQ(window.Chart1->SeriesCount(), 600);
+    for (int i = 0; i < 300; ++i) {
+        const ChartSeries* a = window.Chart1->Series(i);
+        const ChartSeries* b = window.Chart1->Series(300 + i);
+        ASSERT_EQ(b->Count(), a->Count()) << i;
+        EXPECT_EQ(b->XValue(0), a->XValue(0)) << i;
+        EXPECT_EQ(b->XValue(b->Count() - 1), a->XValue(a->Count() - 1)) << i;
+        EXPECT_EQ(window.Laps()[size_t(300 + i)].lap, i + 1);
+    }
+    const AxisRange x = window.Chart1->BottomAxis().Range();
+    EXPECT_GE(x.min, 0);
+    EXPECT_LT(x.max, 1000);  // the longest lap, not hundreds of laps
+    MemTable& t = window.Tree.memdane;
+    EXPECT_EQ(Str(t, RowOf(t, byte, "2", 255), "Pole1"), QStringLiteral("L256"));
+}
+
 // memGPS holds the last loader's samples, while each window's lines keep
 // the samples of its own load: loading the lap comparison leaves the
 // Sessions chart's lines whole, and another loader leaves both.
