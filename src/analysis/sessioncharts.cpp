@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 
 #include "analysis/sessionload.h"
 #include "analysis/sessiontree.h"
