@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/chartcore.h"
 #include "analysis/upanelsesji.h"
@@ -43,6 +44,11 @@ QFont ChartFont(int points, bool bold = false)
 }
 
 }  // namespace
+
+double LastPointX(const ChartSeries& series)
+{
+    return series.Count() > 0 ? series.XValue(series.Count() - 1) : std::numeric_limits<double>::infinity();
+}
 
 QLabel* ReadOutLabel(QWidget* parent)
 {

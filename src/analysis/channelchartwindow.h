@@ -115,6 +115,9 @@ private:
     bool labelsPending_ = false;
 };
 
+// x of a series' last point; without points, no limit.
+double LastPointX(const ChartSeries& series);
+
 // A read-out box of the chart windows: sunken, centred, bold Verdana,
 // black on light grey.
 QLabel* ReadOutLabel(QWidget* parent);
