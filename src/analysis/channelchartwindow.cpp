@@ -164,8 +164,24 @@ ChannelChartWindow::ChannelChartWindow(AnalysisSession& session, QWidget* parent
 
 ChannelChartWindow::~ChannelChartWindow() { LeaveSession(); }
 
-void ChannelChartWindow::SessionLoading() { Chart1->RemoveAllSeries(); }
+void ChannelChartWindow::SessionLoading()
+{
+    Chart1->RemoveAllSeries();
+    ClearReadOuts();
+    Chart1->ResetZoom();
+}
+
 void ChannelChartWindow::SessionLoaded() { LoadChart(); }
+
+void ChannelChartWindow::ClearReadOuts()
+{
+    Chart1->SetCursorLine(-1);
+    st_czas->clear();
+    for (QLabel* box : ChannelValues)
+        if (box)
+            box->clear();
+    cursorTime_ = 0;
+}
 void ChannelChartWindow::ChannelsChanged() { LoadChart(); }
 void ChannelChartWindow::AnalysisClosed() { CloseChartWindow(this); }
 

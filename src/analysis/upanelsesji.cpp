@@ -406,6 +406,8 @@ void TFPanelSesji::FormCreate()
 
 void TFPanelSesji::SpeedButton1Click()
 {
+    // The charts' loads after the panel's are part of the wait.
+    const platform::HourGlass hourglass;
     if (LoadSessions())
         session_.NotifyLoaded();
 }

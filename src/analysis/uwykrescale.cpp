@@ -280,6 +280,13 @@ void Tfwykrescale::ReadOut(const QPoint& pos)
     session_.NotifyCursor(cursorTime_, lap, session);
 }
 
+void Tfwykrescale::ClearReadOuts()
+{
+    ChannelChartWindow::ClearReadOuts();
+    StaticText1->clear();
+    StaticText2->clear();
+}
+
 // ---------------------------------------------------------------- opener
 
 void ShowWholeSessionChart(AnalysisSession& session) { ShowStackedChart<Tfwykrescale>(session, WholeSessionChartClass); }

@@ -6,6 +6,7 @@
 #include "analysis/analysishooks.h"
 #include "analysis/chartcore.h"
 #include "platform/chart/chart.h"
+#include "platform/dialogs.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -25,6 +26,7 @@ Tfwykresmdilapy::~Tfwykresmdilapy()
 
 void Tfwykresmdilapy::LoadChart()
 {
+    const platform::HourGlass hourglass;
     Chart1->RemoveAllSeries();
     seriesLaps_.clear();
     seriesOfLap_.clear();

@@ -2,7 +2,9 @@
 // database and loaded by the session panel: what the charts compute and
 // what their read-outs show is checked against the stored rows, read back
 // with SQL.
+#include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
 
 #include <climits>
 
@@ -281,6 +283,144 @@ TEST_F(ImportedSessions, AFailedPanelLoadClearsTheChartsAndNamesTheSession)
     EXPECT_GT(points(fwykresmdilapy->Chart1), 0);
     EXPECT_GT(points(fwykresCzasy->Chart1), 0);
     EXPECT_EQ(platform::testing::Messages().size(), 1);
+}
+
+// Update (a new load of the panel) shows every chart it reloads whole,
+// not in the zoom of the old load, and clears the read-outs of the old
+// load; a new choice of channels keeps the zoom.
+TEST_F(ImportedSessions, APanelLoadShowsTheChartsWholeAndClearsTheirReadOuts)
+{
+    Choose({{"obroty", "%0.0f"}, {"temp1", "%1.1f"}});
+    Load({Session(3, 2, 94), Session(4, 2, 95)});
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    AreaHost host(area);
+    ShowWholeSessionChart(Analysis());
+    ShowLapsChart(Analysis());
+    ShowLapTimeDiagram(Analysis());
+    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+    Current(1);  // a lap of the first session
+    Settle();
+    std::vector<std::pair<Chart*, AxisRange>> whole;
+    for (Chart* c : {fwykrescale->Chart1, fwykresmdilapy->Chart1, fwykresCzasy->Chart1}) {
+        whole.emplace_back(c, c->BottomAxis().Range());
+        const QRect plot = c->PlotRect();
+        c->ZoomToRect(QRect(plot.left() + plot.width() / 3, plot.top() + 5, plot.width() / 10, plot.height() / 3));
+        ASSERT_EQ(c->ZoomDepth(), 1);
+    }
+    for (Chart* c : {fwykrescale->Chart1, fwykresmdilapy->Chart1})
+        MoveMouse(c, c->PlotRect().center());
+    EXPECT_FALSE(fwykrescale->st_czas->text().isEmpty());
+    EXPECT_FALSE(fwykrescale->StaticText1->text().isEmpty());
+    EXPECT_FALSE(fwykresmdilapy->st_czas->text().isEmpty());
+    EXPECT_FALSE(fwykresmdilapy->ChannelValues[1]->text().isEmpty());
+
+    // Channels chosen anew: the zoom stays.
+    Panel().CheckBoxes[1]->click();
+    EXPECT_EQ(fwykrescale->Chart1->ZoomDepth(), 1);
+    EXPECT_EQ(fwykresmdilapy->Chart1->ZoomDepth(), 1);
+
+    // Update is pressed in the panel: the mouse has left the charts.
+    for (const auto& [c, range] : whole) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c, &leave);
+    }
+    Panel().SpeedButton1Click();
+    Settle();
+    for (const auto& [c, range] : whole) {
+        EXPECT_EQ(c->ZoomDepth(), 0);
+        EXPECT_EQ(c->BottomAxis().Range(), range);
+    }
+    for (ChannelChartWindow* w : std::initializer_list<ChannelChartWindow*>{fwykrescale, fwykresmdilapy}) {
+        EXPECT_EQ(w->st_czas->text(), QString());
+        for (int slot = 1; slot <= 2; ++slot)
+            EXPECT_EQ(w->ChannelValues[size_t(slot)]->text(), QString()) << slot;
+        EXPECT_EQ(w->CursorX(), -1);
+    }
+    EXPECT_EQ(fwykrescale->StaticText1->text(), QString());
+    EXPECT_EQ(fwykrescale->StaticText2->text(), QString());
+    EXPECT_EQ(fwykresCzasy->StaticText1->text(), QString());
+
+    // The Template's road: the open panel loads again, then each open chart.
+    for (const auto& [c, range] : whole) {
+        const QRect plot = c->PlotRect();
+        c->ZoomToRect(QRect(plot.left() + plot.width() / 3, plot.top() + 5, plot.width() / 10, plot.height() / 3));
+    }
+    Panel().LoadSessions();
+    fwykrescale->LoadChart();
+    fwykresmdilapy->LoadChart();
+    fwykresCzasy->LoadChart();
+    Settle();
+    for (const auto& [c, range] : whole) {
+        EXPECT_EQ(c->ZoomDepth(), 0);
+        EXPECT_EQ(c->BottomAxis().Range(), range);
+    }
+}
+
+// The cursor a view sees when it is told of a load.
+class CursorSpy : public SessionView {
+public:
+    explicit CursorSpy(AnalysisSession& s) : SessionView(s) {}
+    std::vector<Qt::CursorShape> seen;
+
+protected:
+    void SessionLoading() override { Note(); }
+    void SessionLoaded() override { Note(); }
+
+private:
+    void Note()
+    {
+        const QCursor* c = QApplication::overrideCursor();
+        seen.push_back(c ? c->shape() : Qt::ArrowCursor);
+    }
+};
+
+// What a widget's being hidden saw of the cursor.
+class HideSpy : public QObject {
+public:
+    std::vector<Qt::CursorShape> seen;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) {
+            const QCursor* c = QApplication::overrideCursor();
+            seen.push_back(c ? c->shape() : Qt::ArrowCursor);
+        }
+        return false;
+    }
+};
+
+// Every load of the panel, and of the charts after it or on their own,
+// runs under the wait cursor, which is restored afterwards.
+TEST_F(ImportedSessions, EveryLoadShowsTheWaitCursor)
+{
+    Load({Session(3, 2, 96)});
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    AreaHost host(area);
+    ShowWholeSessionChart(Analysis());
+    ShowLapsChart(Analysis());
+    ShowLapTimeDiagram(Analysis());
+    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+    Settle();
+
+    CursorSpy spy(Analysis());  // told last, after the charts have loaded
+    Panel().SpeedButton1Click();
+    EXPECT_EQ(spy.seen, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Each channel chart on its own (the Template's reload, other channels):
+    // its channel rows are laid out again while it loads.
+    for (ChannelChartWindow* w : std::initializer_list<ChannelChartWindow*>{fwykrescale, fwykresmdilapy}) {
+        HideSpy hidden;
+        ASSERT_TRUE(w->ChannelCaptions[1]->isVisible());
+        w->ChannelCaptions[1]->installEventFilter(&hidden);
+        w->LoadChart();
+        w->ChannelCaptions[1]->removeEventFilter(&hidden);
+        EXPECT_EQ(hidden.seen, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A stored value of a sample of a session at a time, as a double.
