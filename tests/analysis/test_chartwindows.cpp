@@ -407,6 +407,22 @@ TEST_F(SessionsChart, GpsViewPlaceComesFromAndGoesToTheProjectRecord)
     EXPECT_FALSE(view->isVisible());
 }
 
+// A stored place beyond the screen (another screen, a damaged file) is
+// kept on the screen.
+TEST_F(SessionsChart, GpsViewPlaceBeyondTheScreenIsKeptOnIt)
+{
+    ids = ImportSessions({Session(2, 3, 46)});
+    Load(ids);
+    Project().SetChartGpsViewLeft(2000000);
+    Project().SetChartGpsViewTop(90000);
+    window.Button2Click();
+    Tfgpspowiazany* view = window.GpsView().View();
+    ASSERT_NE(view, nullptr);
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    EXPECT_TRUE(screen.contains(view->frameGeometry()));
+    EXPECT_EQ(view->frameGeometry().bottomRight(), screen.bottomRight());
+}
+
 TEST_F(SessionsChart, GpsViewWithoutAStoredPlace)
 {
     ids = ImportSessions({Session(2, 3, 45)});

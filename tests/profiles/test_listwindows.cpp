@@ -140,6 +140,44 @@ TEST_F(ListWindowTest, OneWindowPerClassBroughtToFront)
     }
 }
 
+// A list window opens wholly inside the main window's area, wherever the
+// area would put it beside the windows already open, and is shrunk only
+// where the area is smaller than the window's design.
+TEST_F(ListWindowTest, ListWindowsOpenWhollyInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        QSize area;
+        int othersOpen;
+        bool designSize;
+    };
+    const std::vector<Case> cases = {
+        {"room enough", {1600, 900}, 0, true},
+        {"beside windows already open", {1600, 900}, 6, true},
+        {"a smaller area", {1280, 600}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area_->resize(c.area);
+        for (int i = 0; i < c.othersOpen; ++i) {
+            auto* other = area_->addSubWindow(new QWidget);
+            other->resize(500, 400);
+            other->show();
+        }
+        for (const auto& show : std::vector<std::function<void()>>{ShowDriversWindow, ShowTracksWindow}) {
+            show();
+            QMdiSubWindow* sub = area_->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area_->viewport()->size()).contains(sub->geometry()))
+                << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+            if (c.designSize)
+                EXPECT_EQ(sub->size(), QSize(1305, 675));
+        }
+        area_->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ListWindowTest, ViewModeSharedWithTheChoosers)
 {
     struct Case {
