@@ -43,15 +43,42 @@ class ImportedSessions : public ChartFixture {
 protected:
     std::vector<int> ids;
 
-    void Load(const std::vector<kromsim::SessionOptions>& sessions)
+    void TearDown() override
     {
-        ids = ImportSessions(sessions);
+        host_.reset();
+        area_.reset();
+        ChartFixture::TearDown();
+    }
+
+    void Load(const std::vector<kromsim::SessionOptions>& sessions) { Load(ImportSessions(sessions)); }
+    // Sessions already stored, loaded by the panel.
+    void Load(const std::vector<int>& stored)
+    {
+        ids = stored;
         DM->memWybraneSesje.Close();
         DM->memWybraneSesje.Open();
         for (int id : ids)
             DM->memWybraneSesje.SetIntAt(DM->memWybraneSesje.AppendRow(), 0, id);
         Panel().LoadSessions();
     }
+
+    // The three charts the panel reloads, opened in a main window's area.
+    void OpenCharts()
+    {
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1400, 900);
+        area_->show();
+        host_ = std::make_unique<AreaHost>(*area_);
+        ShowWholeSessionChart(Analysis());
+        ShowLapsChart(Analysis());
+        ShowLapTimeDiagram(Analysis());
+        ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+        Settle();
+    }
+
+private:
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<AreaHost> host_;
 };
 
 TEST_F(ImportedSessions, RunsExtremesLapsAndReadOutMatchTheStoredRows)
@@ -168,13 +195,8 @@ TEST_F(ImportedSessions, ASessionWithRepeatingLapNumbersShowsLikeOneCountedOn)
 {
     const auto [counted, byte] = ImportCountedAndByteSession(300);
     ASSERT_GT(byte, 0);
-    ids = {counted, byte};
     Choose({{"obroty", "%0.0f"}});
-    DM->memWybraneSesje.Close();
-    DM->memWybraneSesje.Open();
-    for (int id : ids)
-        DM->memWybraneSesje.SetIntAt(DM->memWybraneSesje.AppendRow(), 0, id);
-    Panel().LoadSessions();
+    Load(std::vector<int>{counted, byte});
 
     // The rows of each session, less the columns that name the session.
     auto rowsOf = [](const MemTable& t, int id, const char* idField, const std::vector<const char*>& fields) {
@@ -236,13 +258,7 @@ TEST_F(ImportedSessions, AFailedPanelLoadClearsTheChartsAndNamesTheSession)
 {
     Choose({{"obroty", "%0.0f"}, {"temp1", "%1.1f"}});
     Load({Session(3, 2, 91), Session(4, 2, 92), Session(3, 2, 93)});
-    QMdiArea area;
-    area.resize(1400, 900);
-    AreaHost host(area);
-    ShowWholeSessionChart(Analysis());
-    ShowLapsChart(Analysis());
-    ShowLapTimeDiagram(Analysis());
-    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+    OpenCharts();
     auto points = [](const Chart* chart) {
         int n = 0;
         for (int i = 0; i < chart->SeriesCount(); ++i)
@@ -292,14 +308,7 @@ TEST_F(ImportedSessions, APanelLoadShowsTheChartsWholeAndClearsTheirReadOuts)
 {
     Choose({{"obroty", "%0.0f"}, {"temp1", "%1.1f"}});
     Load({Session(3, 2, 94), Session(4, 2, 95)});
-    QMdiArea area;
-    area.resize(1400, 900);
-    area.show();
-    AreaHost host(area);
-    ShowWholeSessionChart(Analysis());
-    ShowLapsChart(Analysis());
-    ShowLapTimeDiagram(Analysis());
-    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+    OpenCharts();
     Current(1);  // a lap of the first session
     Settle();
     std::vector<std::pair<Chart*, AxisRange>> whole;
@@ -395,15 +404,7 @@ public:
 TEST_F(ImportedSessions, EveryLoadShowsTheWaitCursor)
 {
     Load({Session(3, 2, 96)});
-    QMdiArea area;
-    area.resize(1400, 900);
-    area.show();
-    AreaHost host(area);
-    ShowWholeSessionChart(Analysis());
-    ShowLapsChart(Analysis());
-    ShowLapTimeDiagram(Analysis());
-    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
-    Settle();
+    OpenCharts();
 
     CursorSpy spy(Analysis());  // told last, after the charts have loaded
     Panel().SpeedButton1Click();

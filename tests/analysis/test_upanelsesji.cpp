@@ -136,6 +136,17 @@ protected:
     // The session the main window's analysis commands open their windows on.
     AnalysisSession& Analysis() { return *session_; }
 
+    // "GPS" pressed with this place of the view in the project record.
+    static Tfgpspowiazany* PressGps(int left, int top, int width, int height)
+    {
+        Project().SetLinkedGpsViewLeft(left);
+        Project().SetLinkedGpsViewTop(top);
+        Project().SetLinkedGpsViewWidth(width);
+        Project().SetLinkedGpsViewHeight(height);
+        Panel().SpeedButton2->click();
+        return Panel().GpsView();
+    }
+
 private:
     AnalysisSession* session_ = nullptr;
 };
@@ -379,12 +390,7 @@ TEST_F(PanelTest, GpsViewIsPlacedFromTheProjectAndComesBackOnRowChanges)
     for (const Case& c : std::vector<Case>{{0, 200, 300, 250, false}, {120, 0, 300, 250, false},
                                             {120, 90, 330, 260, true}}) {
         SCOPED_TRACE(c.left);
-        Project().SetLinkedGpsViewLeft(c.left);
-        Project().SetLinkedGpsViewTop(c.top);
-        Project().SetLinkedGpsViewWidth(c.width);
-        Project().SetLinkedGpsViewHeight(c.height);
-        Panel().SpeedButton2->click();
-        Tfgpspowiazany* view = Panel().GpsView();
+        Tfgpspowiazany* view = PressGps(c.left, c.top, c.width, c.height);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isVisible());
         // Above the main window only, not above the modal windows over it.
@@ -444,12 +450,7 @@ TEST_F(PanelTest, GpsViewPlaceFromTheProjectIsKeptOnTheScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Project().SetLinkedGpsViewLeft(c.left);
-        Project().SetLinkedGpsViewTop(c.top);
-        Project().SetLinkedGpsViewWidth(c.width);
-        Project().SetLinkedGpsViewHeight(c.height);
-        Panel().SpeedButton2->click();
-        Tfgpspowiazany* view = Panel().GpsView();
+        Tfgpspowiazany* view = PressGps(c.left, c.top, c.width, c.height);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(screen.contains(view->frameGeometry()));
         c.check(*view);
