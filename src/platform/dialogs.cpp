@@ -194,6 +194,11 @@ void KeepOnlyChosenDefaults(QDialog& dialog)
 int ExecModal(QDialog& dialog)
 {
     KeepOnlyChosenDefaults(dialog);
+    // Once shown at its design size, with its frame: wholly on the screen.
+    QTimer::singleShot(0, &dialog, [guard = QPointer<QDialog>(&dialog)] {
+        if (guard && guard->isVisible())
+            KeepOnScreen(*guard);
+    });
     ScriptState& st = State();
     if (!st.scripted)
         return dialog.exec();
@@ -299,7 +304,12 @@ void PlaceOnScreen(QWidget& window, const QPoint& topLeft, const QSize& size)
     window.move(placed.topLeft());
 }
 
-void KeepOnScreen(QWidget& window) { PlaceOnScreen(window, window.pos()); }
+void KeepOnScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen())
+        return;  // the window system keeps those on the screen
+    PlaceOnScreen(window, window.pos());
+}
 
 void ShowErrorBox(const QString& text)
 {

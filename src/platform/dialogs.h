@@ -81,7 +81,9 @@ QRect FitInside(const QRect& wanted, const QRect& room, const QSize& minimum = Q
 // before it is drawn at that place and size.  A window of fixed size is
 // only moved.
 void PlaceOnScreen(QWidget& window, const QPoint& topLeft, const QSize& size = QSize());
-// The same for the place a window has now (after a show that placed it).
+// The same for the place a window has now (after a show that placed it);
+// a maximised window is left as it is.  Every modal dialog run through
+// ExecModal is kept on the screen so once it shows.
 void KeepOnScreen(QWidget& window);
 
 // The box for errors that no code caught: shows the error's own text; the

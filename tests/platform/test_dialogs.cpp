@@ -495,6 +495,23 @@ TEST(WindowPlace, TopLevelWindowsLieOnTheScreen)
     EXPECT_EQ(stored.pos(), screen.topLeft());
 }
 
+// A modal dialog of a design larger than the screen (run on a small
+// laptop screen) shows wholly on it, shrunk only as far as it must be.
+TEST_F(DialogsTest, AModalDialogShowsWhollyOnTheScreen)
+{
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    QDialog dialog;
+    dialog.resize(screen.width() - 100, screen.height() + 500);
+    QRect shown;
+    platform::testing::OnModal(QStringLiteral("QDialog"), [&](QDialog& d) {
+        shown = d.frameGeometry();
+        d.accept();
+    });
+    platform::ExecModal(dialog);
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_EQ(dialog.width(), screen.width() - 100);
+}
+
 TEST(DarkTheme, TextStaysReadableOnItsBackground)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
