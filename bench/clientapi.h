@@ -1,16 +1,19 @@
 #pragma once
-// Bare client API loops of the benchmarks: a failed call ends the run with
-// the engine's first message.
-#include <QSqlDriver>
-
+// Bare client API loops of the benchmarks, on the engine's object API (the
+// fastest plain way here): a failed call ends the run with the engine's
+// first message.
+#include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "shell/data/fbbulk.h"
 #include "shell/data/ubazy.h"
 
 namespace bench {
@@ -25,6 +28,18 @@ inline void Check(const ISC_STATUS* status)
     }
 }
 
+// A status of the object API whose errors end the run.
+class Status : public Firebird::CheckStatusWrapper {
+public:
+    Status() : CheckStatusWrapper(Firebird::fb_get_master_interface()->getStatus()) {}
+    ~Status() { dispose(); }
+    void Check() const
+    {
+        if (getState() & Firebird::IStatus::STATE_ERRORS)
+            bench::Check(getErrors());
+    }
+};
+
 inline double Seconds(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -36,11 +51,22 @@ inline double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The attachment of the data module's connection.
-inline isc_db_handle Attachment()
+// The engine's attachment of a data module's connection.
+inline Firebird::IAttachment* Attachment(FbConnection& connection)
 {
-    const QVariant h = DM->TransBrowse.Database().driver()->handle();
-    return *static_cast<const isc_db_handle*>(h.constData());
+    if (!connection.Interface())
+        throw std::runtime_error("the database is not open");
+    return connection.Interface();
+}
+
+// The same attachment as a handle of the legacy calls.
+inline isc_db_handle IscAttachment(FbConnection& connection)
+{
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    fb_get_database_handle(status, &handle, Attachment(connection));
+    Check(status);
+    return handle;
 }
 
 // One sample as the plain fetch keeps it: the POZYCJE columns the analysis
@@ -51,67 +77,85 @@ struct RawSample {
 };
 
 // The plainest read of the samples of sessions: those columns of the rows
-// in DATA_SS order, one prepared statement run per session in one
-// read-only read-committed transaction, each row fetched into the
-// statement's buffers and copied into a plain array of structs.  The array
-// keeps its capacity from run to run, so that after the first the fetch
-// pays for no growth at all.  Gives the number of rows.
+// in DATA_SS order, one statement prepared once and opened per session in
+// one read-only read-committed transaction, each row fetched into one
+// message of exactly those types and copied into a plain array of structs.
+// The array keeps its capacity from run to run, so that after the first
+// the fetch pays for no growth at all.  Gives the number of rows.
 inline size_t FetchSamples(const std::vector<int>& ids, std::vector<RawSample>& samples)
 {
+    using namespace Firebird;
     samples.clear();
-    isc_db_handle db = Attachment();
-    ISC_STATUS_ARRAY st;
-    isc_tr_handle tr = 0;
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
-    isc_start_transaction(st, &tr, 1, &db, short(sizeof tpb), tpb);
-    Check(st);
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, &db, &stmt);
-    Check(st);
-    constexpr int kColumns = 14;
-    char outMem[XSQLDA_LENGTH(kColumns)] = {};
-    auto* out = reinterpret_cast<XSQLDA*>(outMem);
-    out->version = SQLDA_VERSION1;
-    out->sqln = kColumns;
-    isc_dsql_prepare(st, &tr, &stmt, 0,
-                     "select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, DATA_SS, OKRAZENIE, "
-                     "PREDKOSC_GPS, TEMP1, TEMP2 from POZYCJE where ID_NAGLOWKA = ? order by data_ss",
-                     SQL_DIALECT_V6, out);
-    Check(st);
-    int32_t ints[12];
-    double temps[2];
-    short ind[kColumns];
-    for (int c = 0; c < kColumns; ++c) {
-        out->sqlvar[c].sqldata = c < 12 ? reinterpret_cast<char*>(&ints[c]) : reinterpret_cast<char*>(&temps[c - 12]);
-        out->sqlvar[c].sqlind = &ind[c];
-        out->sqlvar[c].sqltype |= 1;
+    IAttachment* att = Attachment(DM->TransBrowse.Database());
+    Status st;
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
+    ITransaction* tr = att->startTransaction(&st, sizeof tpb, tpb);
+    st.Check();
+    IStatement* stmt = att->prepare(&st, tr, 0,
+                                    "select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, DATA_SS, "
+                                    "OKRAZENIE, PREDKOSC_GPS, TEMP1, TEMP2 from POZYCJE where ID_NAGLOWKA = ? "
+                                    "order by data_ss",
+                                    SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    st.Check();
+    constexpr unsigned kColumns = 14;
+    IMetadataBuilder* out = Firebird::fb_get_master_interface()->getMetadataBuilder(&st, kColumns);
+    for (unsigned c = 0; c < kColumns; ++c) {
+        out->setType(&st, c, c < 12 ? SQL_LONG : SQL_DOUBLE);
+        out->setLength(&st, c, c < 12 ? 4 : 8);
     }
-    char inMem[XSQLDA_LENGTH(1)] = {};
-    auto* in = reinterpret_cast<XSQLDA*>(inMem);
-    in->version = SQLDA_VERSION1;
-    in->sqln = in->sqld = 1;
-    int32_t param = 0;
-    short paramInd = 0;
-    in->sqlvar[0].sqltype = SQL_LONG | 1;
-    in->sqlvar[0].sqllen = 4;
-    in->sqlvar[0].sqldata = reinterpret_cast<char*>(&param);
-    in->sqlvar[0].sqlind = &paramInd;
-
+    IMessageMetadata* outMeta = out->getMetadata(&st);
+    out->release();
+    IMetadataBuilder* in = Firebird::fb_get_master_interface()->getMetadataBuilder(&st, 1);
+    in->setType(&st, 0, SQL_LONG);
+    in->setLength(&st, 0, 4);
+    IMessageMetadata* inMeta = in->getMetadata(&st);
+    in->release();
+    st.Check();
+    std::vector<unsigned> offsets(kColumns), nulls(kColumns);
+    for (unsigned c = 0; c < kColumns; ++c) {
+        offsets[c] = outMeta->getOffset(&st, c);
+        nulls[c] = outMeta->getNullOffset(&st, c);
+    }
+    std::vector<uint64_t> outWords((outMeta->getMessageLength(&st) + 7) / 8);
+    std::vector<uint64_t> inWords((inMeta->getMessageLength(&st) + 7) / 8);
+    char* msg = reinterpret_cast<char*>(outWords.data());
+    char* param = reinterpret_cast<char*>(inWords.data());
+    const unsigned paramNull = inMeta->getNullOffset(&st, 0);
+    st.Check();
+    auto value = [&](unsigned c) {
+        int16_t null;
+        std::memcpy(&null, msg + nulls[c], 2);
+        int32_t v = 0;
+        if (null == 0)
+            std::memcpy(&v, msg + offsets[c], 4);
+        return v;
+    };
+    auto real = [&](unsigned c) {
+        int16_t null;
+        std::memcpy(&null, msg + nulls[c], 2);
+        double v = 0;
+        if (null == 0)
+            std::memcpy(&v, msg + offsets[c], 8);
+        return v;
+    };
     for (int id : ids) {
-        param = id;
-        isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, in);
-        Check(st);
-        while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, out) == 0) {
-            auto v = [&](int c) { return ind[c] < 0 ? 0 : ints[c]; };
-            auto f = [&](int c) { return ind[c] < 0 ? 0.0 : temps[c - 12]; };
-            samples.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), f(12), f(13)});
-        }
-        isc_dsql_free_statement(st, &stmt, DSQL_close);
+        std::memcpy(param + inMeta->getOffset(&st, 0), &id, 4);
+        std::memset(param + paramNull, 0, 2);
+        IResultSet* rs = stmt->openCursor(&st, tr, inMeta, param, outMeta, 0);
+        st.Check();
+        while (rs->fetchNext(&st, msg) == IStatus::RESULT_OK)
+            samples.push_back({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7),
+                               value(8), value(9), value(10), value(11), real(12), real(13)});
+        st.Check();
+        rs->close(&st);
+        st.Check();
     }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    isc_commit_transaction(st, &tr);
-    Check(st);
+    inMeta->release();
+    outMeta->release();
+    stmt->free(&st);
+    tr->commit(&st);
+    st.Check();
     return samples.size();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/memtable.h"
+#include "shell/data/fbbulk.h"
 #include "shell/data/ibquery.h"
 
 class TDM {
@@ -15,6 +16,14 @@ public:
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
+
+private:
+    // The attachments of the two transactions below (declared first: they
+    // are made first and go last).
+    FbConnection browseConnection_;
+    FbConnection editConnection_;
+
+public:
 
     // (Re)connects to a connection string: a plain path opens the file
     // through the embedded engine; "localhost:" + path goes to the server on
@@ -80,7 +89,6 @@ public:
     MemTable memMinMax;
 
 private:
-    explicit TDM(const QString& connectionPrefix);
     bool openConnections(const QString& path, const QString& host);
     void closeConnections();
 
