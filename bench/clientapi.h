@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,9 +78,10 @@ struct RawSample {
 // The plainest read of the samples of sessions: those columns of the rows
 // in DATA_SS order, one statement prepared once and opened per session in
 // one read-only read-committed transaction, each row fetched into one
-// message of exactly those types and copied into a plain array of structs.
-// The array keeps its capacity from run to run, so that after the first
-// the fetch pays for no growth at all.  Gives the number of rows.
+// message of exactly those types (a struct of the message's own layout)
+// and copied into a plain array of structs.  The array keeps its capacity
+// from run to run, so that after the first the fetch pays for no growth at
+// all.  Gives the number of rows.
 inline size_t FetchSamples(const std::vector<int>& ids, std::vector<RawSample>& samples)
 {
     using namespace Firebird;
@@ -98,55 +98,54 @@ inline size_t FetchSamples(const std::vector<int>& ids, std::vector<RawSample>& 
                                     "order by data_ss",
                                     SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
     st.Check();
+
+    // The messages as structs: each value followed by its NULL flag, at
+    // the places the engine lays them out (checked below).
+    struct Int {
+        int32_t value;
+        int16_t null;
+    };
+    struct Real {
+        double value;
+        int16_t null;
+    };
+    struct Row {
+        Int ints[12];
+        Real temps[2];
+    } row{};
+    struct Param {
+        Int id;
+    } param{};
+    // The statement's own messages: on the program's schema exactly the
+    // types the struct holds (INTEGER and DOUBLE PRECISION).
     constexpr unsigned kColumns = 14;
-    IMetadataBuilder* out = Firebird::fb_get_master_interface()->getMetadataBuilder(&st, kColumns);
-    for (unsigned c = 0; c < kColumns; ++c) {
-        out->setType(&st, c, c < 12 ? SQL_LONG : SQL_DOUBLE);
-        out->setLength(&st, c, c < 12 ? 4 : 8);
-    }
-    IMessageMetadata* outMeta = out->getMetadata(&st);
-    out->release();
-    IMetadataBuilder* in = Firebird::fb_get_master_interface()->getMetadataBuilder(&st, 1);
-    in->setType(&st, 0, SQL_LONG);
-    in->setLength(&st, 0, 4);
-    IMessageMetadata* inMeta = in->getMetadata(&st);
-    in->release();
+    IMessageMetadata* outMeta = stmt->getOutputMetadata(&st);
+    IMessageMetadata* inMeta = stmt->getInputMetadata(&st);
     st.Check();
-    std::vector<unsigned> offsets(kColumns), nulls(kColumns);
+    if (outMeta->getCount(&st) != kColumns)
+        throw std::runtime_error("the message is not laid out as the struct");
     for (unsigned c = 0; c < kColumns; ++c) {
-        offsets[c] = outMeta->getOffset(&st, c);
-        nulls[c] = outMeta->getNullOffset(&st, c);
+        if (outMeta->getType(&st, c) != (c < 12 ? unsigned(SQL_LONG) : unsigned(SQL_DOUBLE)))
+            throw std::runtime_error("the columns are not of the program's own schema");
+        const char* value = c < 12 ? reinterpret_cast<const char*>(&row.ints[c].value)
+                                   : reinterpret_cast<const char*>(&row.temps[c - 12].value);
+        const char* null = c < 12 ? reinterpret_cast<const char*>(&row.ints[c].null)
+                                  : reinterpret_cast<const char*>(&row.temps[c - 12].null);
+        const char* base = reinterpret_cast<const char*>(&row);
+        if (outMeta->getOffset(&st, c) != unsigned(value - base) || outMeta->getNullOffset(&st, c) != unsigned(null - base))
+            throw std::runtime_error("the message is not laid out as the struct");
     }
-    std::vector<uint64_t> outWords((outMeta->getMessageLength(&st) + 7) / 8);
-    std::vector<uint64_t> inWords((inMeta->getMessageLength(&st) + 7) / 8);
-    char* msg = reinterpret_cast<char*>(outWords.data());
-    char* param = reinterpret_cast<char*>(inWords.data());
-    const unsigned paramNull = inMeta->getNullOffset(&st, 0);
-    st.Check();
-    auto value = [&](unsigned c) {
-        int16_t null;
-        std::memcpy(&null, msg + nulls[c], 2);
-        int32_t v = 0;
-        if (null == 0)
-            std::memcpy(&v, msg + offsets[c], 4);
-        return v;
-    };
-    auto real = [&](unsigned c) {
-        int16_t null;
-        std::memcpy(&null, msg + nulls[c], 2);
-        double v = 0;
-        if (null == 0)
-            std::memcpy(&v, msg + offsets[c], 8);
-        return v;
-    };
+    if (outMeta->getMessageLength(&st) > sizeof row || inMeta->getMessageLength(&st) > sizeof param)
+        throw std::runtime_error("the message is not laid out as the struct");
+
+    auto v = [&](int c) { return row.ints[c].null ? 0 : row.ints[c].value; };
+    auto t = [&](int c) { return row.temps[c].null ? 0.0 : row.temps[c].value; };
     for (int id : ids) {
-        std::memcpy(param + inMeta->getOffset(&st, 0), &id, 4);
-        std::memset(param + paramNull, 0, 2);
-        IResultSet* rs = stmt->openCursor(&st, tr, inMeta, param, outMeta, 0);
+        param.id = {id, 0};
+        IResultSet* rs = stmt->openCursor(&st, tr, inMeta, &param, outMeta, 0);
         st.Check();
-        while (rs->fetchNext(&st, msg) == IStatus::RESULT_OK)
-            samples.push_back({value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7),
-                               value(8), value(9), value(10), value(11), real(12), real(13)});
+        while (rs->fetchNext(&st, &row) == IStatus::RESULT_OK)
+            samples.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), t(0), t(1)});
         st.Check();
         rs->close(&st);
         st.Check();

@@ -153,8 +153,12 @@ class StoredLapRows {
 public:
     // The rows of one session.
     explicit StoredLapRows(int sessionId);
+    // The rows of the given sessions, read with one statement per table
+    // for all of them.
+    explicit StoredLapRows(const std::vector<int>& sessionIds);
     // The rows of every session that a query of sessions lists by ID_NAG
-    // (its text and parameter values are used; the query is not run).
+    // (its text and parameter values are used; the query is not run),
+    // without the lap averages (AVG_...), which the choosers do not show.
     // pump (when given) runs every few thousand rows.
     StoredLapRows(const TIBQuery& sessions, const std::function<void()>& pump);
     ~StoredLapRows();
@@ -199,6 +203,8 @@ public:
 // its time is counted for the sector ends as well, so that memSektory.czas
 // stays the end of the sector in session time after it.
 void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters);
+// The same from the rows of a reading of several sessions' laps and sectors.
+void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters, const StoredLapRows& stored);
 
 // Pole1 of a session row: the session id, ":" and the start as the user's
 // short date and long time, the time left out at exactly midnight (an

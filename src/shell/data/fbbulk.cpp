@@ -581,29 +581,41 @@ struct FbStatement::Impl {
         if (outLaidOut)
             return;
         Status status;
-        bool asked = false;
-        for (const OutCol& o : outs)
-            asked = asked || o.asked;
-        if (!asked) {
+        // The message type each column is asked for.  Whole numbers come as
+        // the integer asked for; integers of floating or scaled columns
+        // come as doubles and are rounded here, halves to even.
+        struct Type {
+            unsigned type, len;
+        };
+        std::vector<Type> types(outs.size(), Type{0, 0});
+        bool differs = false;
+        for (unsigned c = 0; c < outs.size(); ++c) {
+            const OutCol& o = outs[c];
+            if (!o.asked)
+                continue;
+            Type t{SQL_DOUBLE, 8};
+            if (o.number != Number::Double && IsWholeNumber(o.declared, o.declaredScale))
+                t = o.number == Number::Int32 ? Type{SQL_LONG, 4} : Type{SQL_INT64, 8};
+            const bool same = (declaredOut->getType(&status, c) & ~1u) == t.type &&
+                              declaredOut->getLength(&status, c) == t.len && o.declaredScale == 0;
+            if (!same) {
+                types[c] = t;
+                differs = true;
+            }
+        }
+        status.Check();
+        if (!differs) {
+            // The statement's own message: the engine copies its rows as they are.
             declaredOut->addRef();
             outMeta = declaredOut.get();
         } else {
             IMetadataBuilder* b = declaredOut->getBuilder(&status);
             status.Check();
             for (unsigned c = 0; c < outs.size(); ++c) {
-                const OutCol& o = outs[c];
-                if (!o.asked)
+                if (types[c].type == 0)
                     continue;
-                // Whole numbers come as the integer asked for; integers of
-                // floating or scaled columns come as doubles and are rounded
-                // here, halves to even.
-                unsigned type = SQL_DOUBLE, len = 8;
-                if (o.number != Number::Double && IsWholeNumber(o.declared, o.declaredScale)) {
-                    type = o.number == Number::Int32 ? SQL_LONG : SQL_INT64;
-                    len = o.number == Number::Int32 ? 4 : 8;
-                }
-                b->setType(&status, c, type);
-                b->setLength(&status, c, len);
+                b->setType(&status, c, types[c].type);
+                b->setLength(&status, c, types[c].len);
                 b->setScale(&status, c, 0);
                 b->setSubType(&status, c, 0);
             }
