@@ -278,6 +278,9 @@ protected:
             AddDriverAndTrack(*db);
             const FolderImport imported = ImportFolder(folder.path());
             ASSERT_EQ(imported.summary.imported, 2) << imported.messages.join(u'\n').toStdString();
+            if (db != &own) {
+                ASSERT_EQ(imported.ids, ids);  // the sessions are found by the same ids in both
+            }
             ids = imported.ids;
             for (const Edit& e : kEdits)
                 db->Exec(QStringLiteral("update %1 set %2 = %3 where %4")

@@ -7,6 +7,7 @@
 // and nothing of the session stays.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "kromsim.h"
@@ -100,8 +101,13 @@ TEST_F(OtherTypesImport, ATextColumnWhereANumberGoesFailsTheSessionNamingTheColu
         EXPECT_EQ(imported.summary.failed, 2);
         EXPECT_EQ(imported.messages.filter(name).size(), 2) << imported.messages.join(u'\n').toStdString();
         UseDatabase use(db);
-        for (const auto& [stored, key] : kStored)
-            EXPECT_TRUE(ReadRows(QStringLiteral("select * from ") + QString::fromLatin1(stored)).cells.empty()) << stored;
+        QStringList left;
+        for (const auto& [stored, key] : kStored) {
+            const size_t rows = ReadRows(QStringLiteral("select * from ") + QString::fromLatin1(stored)).cells.size();
+            if (rows > 0)
+                left.append(QStringLiteral("%1 rows of %2").arg(rows).arg(QString::fromLatin1(stored)));
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(", ")).toStdString();
     }
 }
 
