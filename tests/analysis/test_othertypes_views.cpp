@@ -63,6 +63,17 @@ void AddDriverAndTrack(TestDatabase& db)
     db.Exec(QStringLiteral("insert into TORY (ID_TORU, NAZWA) values (1, 'Boruta')"));
 }
 
+// The Sessions chart or the lap comparison shown over the sessions.
+template <class Window>
+void LoadChartWindow(Window& window, const std::vector<int>& ids)
+{
+    Choose(ids);
+    window.resize(1200, 700);
+    window.show();
+    window.LoadChart();
+    Settle();
+}
+
 // A chart's lines, a row per point.
 Rows SeriesRows(const Chart& chart)
 {
@@ -176,11 +187,7 @@ const View kViews[] = {
      [](Shown& shown, const std::vector<int>& ids) {
          AnalysisSession session;
          TFWykres window(session);
-         Choose(ids);
-         window.resize(1200, 700);
-         window.show();
-         window.LoadChart();
-         Settle();
+         LoadChartWindow(window, ids);
          shown.tables[QStringLiteral("memGPS")] = RowsOf(DM->memGPS);
          shown.tables[QStringLiteral("memdane")] = RowsOf(window.Tree.memdane);
          shown.tables[QStringLiteral("memokrazenia")] = RowsOf(window.Tree.memokrazenia);
@@ -191,11 +198,7 @@ const View kViews[] = {
      [](Shown& shown, const std::vector<int>& ids) {
          AnalysisSession session;
          Tfwykreslaptolap window(session);
-         Choose(ids);
-         window.resize(1200, 700);
-         window.show();
-         window.LoadChart();
-         Settle();
+         LoadChartWindow(window, ids);
          shown.tables[QStringLiteral("memGPS")] = RowsOf(DM->memGPS);
          shown.tables[QStringLiteral("memdane")] = RowsOf(window.Tree.memdane);
          shown.tables[QStringLiteral("series")] = SeriesRows(*window.Chart1);

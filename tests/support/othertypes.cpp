@@ -1,6 +1,7 @@
 #include "support/othertypes.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "shell/data/ibquery.h"
 #include "shell/data/schemaupgrade.h"
 #include "shell/data/ubazy.h"
+#include "support/numbercell.h"
 
 namespace othertypes {
 
@@ -49,23 +51,6 @@ bool Redeclare(QString& statement, const Redeclared& change)
     return false;
 }
 
-bool IsNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString Shown(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -101,20 +86,16 @@ bool SameCell(const QVariant& e, const QVariant& a, const std::pair<Precision, P
 
 QStringList FixtureStatements(const std::vector<Redeclared>& changes)
 {
+    // Without the comment lines, the statements are what lies between the
+    // semicolons that end a line.
+    QStringList code;
+    for (const QString& line : FixtureText().split(u'\n'))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            code.append(line);
     QStringList statements;
-    QString current;
-    for (const QString& line : FixtureText().split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
-            continue;
-        current += line + u'\n';
-        if (trimmed.endsWith(u';')) {
-            current = current.trimmed();
-            current.chop(1);
-            statements.append(current);
-            current.clear();
-        }
-    }
+    for (const QString& piece : code.join(u'\n').split(QRegularExpression(QStringLiteral(";[ \t]*(\n|$)"))))
+        if (!piece.trimmed().isEmpty())
+            statements.append(piece.trimmed());
     for (const Redeclared& change : changes) {
         bool done = false;
         for (QString& statement : statements)
