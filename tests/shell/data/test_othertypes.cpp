@@ -52,7 +52,6 @@ TEST(OtherTypesSchema, UpgradeKeepsTheDeclaredTypesAndAddsWhatIsMissing)
     EXPECT_EQ(db.Scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'POZYCJE_IDX1'")).toInt(), 1);
 
     // A second start changes nothing.
-    std::map<QString, std::map<QString, QString>> before;
     const char* const tables[] = {"NAGLOWKI", "POZYCJE", "OKRAZENIA_REJ", "SEKTORY", "KIEROWCY", "KROM_KIEROWCY", "TORY", "POJAZDY"};
     auto types = [&] {
         std::map<QString, std::map<QString, QString>> all;
@@ -61,7 +60,7 @@ TEST(OtherTypesSchema, UpgradeKeepsTheDeclaredTypesAndAddsWhatIsMissing)
                 all[QString::fromLatin1(t)][name] = declared.Sql();
         return all;
     };
-    before = types();
+    const auto before = types();
     UpgradeSchema(db.dm());
     EXPECT_EQ(types(), before);
 
