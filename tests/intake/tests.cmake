@@ -25,3 +25,6 @@ pitrova_add_test(test_intake_intakeflow SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_i
 add_executable(intake_shots ${CMAKE_CURRENT_LIST_DIR}/intakeshots.cpp)
 set_target_properties(intake_shots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
 target_link_libraries(intake_shots PRIVATE pv_intakeui pv_kromsim pitrova_testsupport)
+# The import into a database whose base tables declare other types.
+pitrova_add_test(test_intake_othertypes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_othertypes_import.cpp
+  LIBS pv_intake pv_kromsim pitrova_othertypes pitrova_folderimport)

@@ -2,3 +2,5 @@
 pitrova_add_test(test_shell_data_ubazy SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ubazy.cpp LIBS pv_data pitrova_testsupport)
 pitrova_add_test(test_shell_data_schemaupgrade SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_schemaupgrade.cpp LIBS pv_data pitrova_testsupport)
 pitrova_add_test(test_shell_data_fbbulk SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fbbulk.cpp LIBS pv_data pitrova_testsupport)
+# The layer on a database whose base tables declare other types.
+pitrova_add_test(test_shell_data_othertypes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_othertypes.cpp LIBS pv_data pitrova_othertypes)
