@@ -356,6 +356,25 @@ public:
         gpsId_ = index(qdopiszjestGPS, "ID_NAG");
         lapCountS_ = index(qLapCount, "S");
         lapCountId_ = index(qLapCount, "ID_NAG");
+
+        // A database from elsewhere may declare a column the import fills
+        // with numbers as text: refused here, before any row is written.
+        auto numbers = [](const FbStatement& q, const char* table, std::initializer_list<const char*> columns) {
+            for (const char* c : columns)
+                q.RequireNumber(q.ParamIndex(QString::fromLatin1(c)),
+                                QString::fromLatin1(table) + u'.' + QString::fromLatin1(c));
+        };
+        for (const char* c : kPositionColumns)
+            if (std::string_view(c) != "DATA")
+                numbers(qZapiszNowy, "POZYCJE", {c});
+        numbers(qZapiszOkr, "OKRAZENIA_REJ",
+                {"ID_NAGLOWKA", "CZAS_SS", "NR", "AVG_OBROTY", "AVG_ACC_OBROTY", "AVG_DEC_OBROTY"});
+        numbers(qZapiszSek, "SEKTORY",
+                {"ID_NAGLOWKA", "CZAS_SS", "NR_OKRAZENIA", "NR_SEKTORA", "AVG_OBROTY", "AVG_ACC_OBROTY",
+                 "AVG_DEC_OBROTY"});
+        qdopiszprzesuniecie.RequireNumber(shiftS_, QStringLiteral("NAGLOWKI.START_PIERWSZ_OKR"));
+        qdopiszjestGPS.RequireNumber(gpsS_, QStringLiteral("NAGLOWKI.BYL_GPS"));
+        qLapCount.RequireNumber(lapCountS_, QStringLiteral("NAGLOWKI.ILOSC_OKRAZEN"));
     }
 
     void WritePosition(const PositionRow& r) override

@@ -839,6 +839,18 @@ void FbStatement::SetBlob(int param, const QByteArray& bytes)
     });
 }
 
+void FbStatement::RequireNumber(int param, const QString& column) const
+{
+    if (param < 0 || param >= int(d->paramVars.size()))
+        Fail("Parameter index out of range");
+    for (int v : d->paramVars[size_t(param)]) {
+        const Kind k = KindOf(d->ins[size_t(v)].declaredType);
+        if (!IsNumber(k))
+            Fail(QStringLiteral("The column %1 cannot take a number: it holds %2.")
+                     .arg(column, QString::fromLatin1(KindName(k))));
+    }
+}
+
 void FbStatement::Execute()
 {
     if (d->stmtType == isc_info_sql_stmt_select || d->stmtType == isc_info_sql_stmt_select_for_upd) {

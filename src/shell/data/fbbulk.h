@@ -142,6 +142,11 @@ public:
     void SetText(int param, const QString& value);
     void SetTimestamp(int param, TDateTime value);
     void SetBlob(int param, const QByteArray& bytes);  // blob contents; written when the statement runs
+    // For a writer of numbers: throws DatabaseError naming `column`
+    // ("TABLE.COLUMN") when the database declares the parameter's place as
+    // anything but a number, where the engine would store the number as
+    // text that no reader takes back.
+    void RequireNumber(int param, const QString& column) const;
 
     // Runs a statement that returns no rows (or one row, for
     // "insert ... returning" and procedures: read it with the getters); a
