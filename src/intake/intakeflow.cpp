@@ -152,10 +152,11 @@ void ReadDataFromKey(QTimer* presenceTimer)
         timer->stop();
 
     RunGuarded([] {
-        // The dump files of the previous intake go, except the earlier
-        // files of a key that could not be read (no session on disk is
-        // lost); stale files of loggers on no attached key go too, so the
-        // list offers only what the keys hold.
+        // The dump files of the previous intake go once every key was read
+        // completely, stale files of loggers on no attached key too, so the
+        // list offers only what the keys hold.  When a key could not be
+        // read, every earlier file stays: one of another logger may hold
+        // sessions never stored.
         const QString folder = IncludeBackslash(ProgramFolder());
         const QStringList old = DumpFileNames(folder);
         const KeyReadResult read = ShowKeyReader();
