@@ -123,7 +123,13 @@ void ListAndImport()
     ImportCallbacks callbacks;
     callbacks.confirmHeader = [](const QString& serial, const SessionHeaderRecord& header, int& driverId,
                                  int& trackId, FbTransaction& session) {
-        return ConfirmSessionHeader(serial, header, driverId, trackId, &session);
+        // A row that could not be stored is told by the import, which
+        // names the session.
+        QString failure;
+        const int id = ConfirmSessionHeader(serial, header, driverId, trackId, &session, &failure);
+        if (id == TfNaglowekRejestracji::kFailed)
+            throw HeaderNotStored(failure.toStdString());
+        return id;
     };
     callbacks.message = [](const QString& text) { platform::ShowMessage(text); };
     callbacks.progress = [&busy](int done, int expected) { busy.Progress(done, expected); };

@@ -619,7 +619,15 @@ ImportSummary ImportSessions(const QString& folder, const ImportCallbacks& cb)
         // One transaction holds the session's header row, samples, laps and
         // sectors: a session is stored whole or not at all.
         session.StartWrite(kWriteLockTimeoutSeconds);
-        const int id = cb.confirmHeader ? cb.confirmHeader(serial, header, driverId, trackId, session) : -1;
+        const QString what = SessionInFileText(name, e, header);
+        int id = -1;
+        try {
+            if (cb.confirmHeader)
+                id = cb.confirmHeader(serial, header, driverId, trackId, session);
+        } catch (const HeaderNotStored& notStored) {
+            tell(what + QStringLiteral(" was not stored: ") + QString::fromUtf8(notStored.what()));
+            id = -3;
+        }
         if (id <= 0)
             session.Rollback();
         if (id == -2) {
@@ -633,7 +641,7 @@ ImportSummary ImportSessions(const QString& folder, const ImportCallbacks& cb)
         if (id <= 0)
             continue;
 
-        if (ImportSession(file, header, id, writer, sink, session, cb, SessionInFileText(name, e, header))) {
+        if (ImportSession(file, header, id, writer, sink, session, cb, what)) {
             ++summary.imported;
         } else {
             ++summary.failed;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 #include "intake/dumpfile.h"
 #include "intake/samples.h"
@@ -138,11 +139,20 @@ int RpmAverage(int64_t sum, int64_t count);
 // Mean rise or fall: sum / (count / 10) in floating point, 0 for count 0.
 double MeanRpmChange(int64_t sum, int64_t count);
 
+// Thrown by the header confirmation when the session's NAGLOWKI row could
+// not be stored; what() is the reason.  The import names the session with
+// it, as it names every session that was not stored, and goes on.
+class HeaderNotStored : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct ImportCallbacks {
     // The header confirmation (the header form): the new ID_NAG (> 0) after
     // the NAGLOWKI row was inserted, 0 when an equal header exists, -1 to
     // skip the session, -2 to stop the whole import, -3 when the row could
-    // not be stored (counted as failed).  driverId and trackId
+    // not be stored and the user was told (counted as failed), or
+    // HeaderNotStored thrown for the import to tell.  driverId and trackId
     // carry from session to session (-1 = none).
     // The row goes into session, the transaction in which the session's
     // samples follow (InsertHeader with the session).

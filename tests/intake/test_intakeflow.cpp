@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "controls/ButtonComps.h"
+#include "intake/sessionimport.h"
 #include "intake/ulistazodczytu.h"
 #include "intake/unaglowekRejestracji.h"
 #include "intake/uodczytkrom.h"
@@ -31,6 +32,7 @@
 #include "platform/usb_simkey.h"
 #include "profiles/cataloguewindows.h"
 #include "shell/common/stale.h"
+#include "shell/data/fbbulk.h"
 #include "chooser_support.h"
 #include "stored_rows.h"
 #include "support/testdb.h"
@@ -556,13 +558,14 @@ TEST_F(IntakeFlowTest, CancelledListLeavesTheFilesForReadFromFiles)
 }
 
 // A header row the database refuses: the user is told with the database's
-// text, the session is skipped without a single sample row, the others are
-// imported.
+// text, naming the session, the session is skipped without a single sample
+// row, the others are imported.
 TEST_F(IntakeFlowTest, RefusedHeaderRowWritesNoSamples)
 {
     const kromsim::DumpTruth goodTruth = kromsim::WriteDumpFile(
         programDir.path(), Dump(1, QStringLiteral("77"), {Session(2, SampleFormat::Plain, At(5, 9), 21)}));
-    kromsim::WriteDumpFile(programDir.path(), Dump(2, QStringLiteral("666"), {Session(2, SampleFormat::Gps, At(5, 10), 22)}));
+    const kromsim::DumpTruth refused = kromsim::WriteDumpFile(
+        programDir.path(), Dump(2, QStringLiteral("666"), {Session(2, SampleFormat::Gps, At(5, 10), 22)}));
     db.Exec(QStringLiteral("alter table NAGLOWKI add constraint CHK_TEST_SERIAL check (NR_SERYJNY_KROM <> '666')"));
 
     AcceptCheckList();
@@ -572,13 +575,49 @@ TEST_F(IntakeFlowTest, RefusedHeaderRowWritesNoSamples)
     EXPECT_EQ(headerForms, 2);
     const QStringList messages = platform::testing::Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The session could not be stored: "))) << messages[0].toStdString();
+    const kromsim::SessionTruth& t = refused.sessions[0];
+    EXPECT_TRUE(messages[0].startsWith(SessionInFileText(refused.fileName, t.entry, t.header) +
+                                       QStringLiteral(" was not stored: ")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("CHK_TEST_SERIAL"))) << messages[0].toStdString();
     EXPECT_EQ(messages[1], Finished(1, 0, 1));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 1);
     ExpectStored(goodTruth, goodTruth.sessions[0]);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from POZYCJE")), goodTruth.sessions[0].positionRows);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from POZYCJE where ID_NAGLOWKA not in (select ID_NAG from NAGLOWKI)")), 0);
+}
+
+// Another connection holds the session's header row (the next ID_NAG,
+// uncommitted): after the lock wait the message names the session by its
+// entry, file and start and says the database is busy; once the other side
+// has ended, the next intake stores the session.
+TEST_F(IntakeFlowTest, HeaderRowHeldByAnotherConnectionNamesTheSession)
+{
+    const kromsim::DumpTruth truth = kromsim::WriteDumpFile(
+        programDir.path(), Dump(1, QStringLiteral("77"), {Session(2, SampleFormat::Plain, At(6, 9), 31)}));
+    const kromsim::SessionTruth& t = truth.sessions[0];
+    FbTransaction holder(db.dm().TransBrowse.Database());
+    holder.StartWrite(0);
+    FbStatement hold(holder, QStringLiteral("insert into NAGLOWKI (ID_NAG, NR_SERYJNY_KROM) values (1, '5')"));
+    hold.Execute();
+
+    AcceptCheckList();
+    SaveEveryHeader();
+    ReadFromFiles();
+    holder.Rollback();
+
+    const QStringList messages = platform::testing::Messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(SessionInFileText(truth.fileName, t.entry, t.header) +
+                                       QStringLiteral(" was not stored: the database is busy")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[1], Finished(0, 0, 1));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 0);
+
+    platform::testing::ClearMessages();
+    ReadFromFiles();
+    EXPECT_EQ(platform::testing::Messages(), QStringList{Finished(1, 0, 0)});
+    ExpectStored(truth, t);
 }
 
 // A database error while the sessions are listed ends the intake with the
