@@ -157,7 +157,7 @@ int InsertHeader(const QString& serial, const SessionHeaderRecord& header, int d
             FbTransaction own(DM->TransEdit.Database());
             own.StartWrite(kWriteLockTimeoutSeconds);
             insert(own);
-            own.Commit();
+            DM->TransEdit.CommitWrite(own);
         }
     } catch (const std::exception& e) {
         return fail(StoreFailureReason(e));

@@ -16,6 +16,8 @@ set_target_properties(intake_import_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${
 target_link_libraries(intake_import_child PRIVATE pv_intake pitrova_testprocess)
 add_dependencies(test_intake_sessionimport intake_import_child)
 target_compile_definitions(test_intake_sessionimport PRIVATE IMPORT_CHILD="$<TARGET_FILE:intake_import_child>")
+# Every writer against a database file removed under the program.
+pitrova_add_test(test_intake_lostdatabasefile SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lostdatabasefile.cpp LIBS pv_intake pitrova_testsupport)
 pitrova_add_test(test_intake_kromsim SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kromsim.cpp LIBS pv_kromsim)
 # Intake windows: session check list, session header form, intake flow (end to end).
 pitrova_add_test(test_intake_ulistazodczytu SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ulistazodczytu.cpp LIBS pv_intakeui pv_kromsim pitrova_testsupport Qt6::Test GUI)

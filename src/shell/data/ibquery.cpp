@@ -55,7 +55,7 @@ void TTransaction::End(Lease& lease, bool commit)
     lease.counted = false;
     if (own) {
         if (commit)
-            own->Commit();  // rolls back and throws when the commit fails
+            CommitWrite(*own);  // rolls back and throws when the commit fails
         else
             own->Rollback();
         return;
@@ -92,9 +92,25 @@ void TTransaction::Commit()
     if (!active_)
         throw DatabaseError("Transaction is not active");
     active_ = false;
-    // The read transaction stays while queries still read in it.
-    if (tr_ && tr_->Active() && (mode_ == Mode::ReadWrite || users_ == 0))
+    if (!tr_ || !tr_->Active())
+        return;
+    if (mode_ == Mode::ReadWrite)
+        CommitWrite(*tr_);
+    else if (users_ == 0)  // the read transaction stays while queries still read in it
         tr_->Commit();
+}
+
+void TTransaction::CommitWrite(FbTransaction& transaction)
+{
+    if (commitCheck_) {
+        try {
+            commitCheck_();
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
+    }
+    transaction.Commit();
 }
 
 void TTransaction::Rollback()

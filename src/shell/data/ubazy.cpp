@@ -132,6 +132,8 @@ TDM::TDM()
     // Millions of samples: narrow integer arrays, one value for the columns
     // every sample shares (datas, xobr, yobr, brakOkrazenia).
     memGPS.SetCompact(true);
+    // No write may count as stored in a database file that is gone.
+    TransEdit.SetCommitCheck([this] { CheckAttachedFile(); });
 }
 
 TDM::~TDM()

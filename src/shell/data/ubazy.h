@@ -42,8 +42,10 @@ public:
     // a file on this machine, its path still names the file that was
     // attached (same device and inode).  An engine writing into a file that
     // was deleted or replaced meanwhile loses everything at the end, so
-    // writers check this before they commit.  A file on another machine's
-    // server is not checked (true).
+    // every commit of TransEdit (and every write transaction committed
+    // through TransEdit.CommitWrite) checks this first and fails with
+    // DatabaseFileGone instead.  A file on another machine's server is not
+    // checked (true).
     bool AttachedFileInPlace() const;
     // Throws DatabaseFileGone when AttachedFileInPlace is false.
     void CheckAttachedFile() const;
@@ -75,7 +77,8 @@ public:
     // committed data; a statement that would write through it is refused.
     TTransaction TransBrowse;
     // Read-write, waits at most kWriteLockTimeoutSeconds for a row another
-    // transaction holds: every write.
+    // transaction holds: every write.  Its commits check the database file
+    // first (CheckAttachedFile).
     TTransaction TransEdit;
 
     // Shared in-memory tables.
