@@ -157,7 +157,7 @@ int InsertHeader(const QString& serial, const SessionHeaderRecord& header, int d
             FbTransaction own(DM->TransEdit.Database());
             own.StartWrite(kWriteLockTimeoutSeconds);
             insert(own);
-            DM->TransEdit.CommitWrite(own);
+            own.Commit();
         }
     } catch (const std::exception& e) {
         return fail(StoreFailureReason(e));

@@ -507,7 +507,7 @@ bool ImportSession(KeyDumpFile& file, const SessionHeaderRecord& header, int id,
         sink->WriteHasGps(id, writer.HighestGpsX());
         if (writer.LapLines() > kHeaderLapLines)
             sink->WriteLapCount(id, writer.LapLines());
-        DM->TransEdit.CommitWrite(session);  // a commit that fails still ends the transaction
+        session.Commit();  // a commit that fails still ends the transaction
     } catch (const std::exception& e) {
         session.Rollback();
         if (cb.busy)

@@ -241,6 +241,7 @@ void FbTransaction::start(const unsigned char* tpb, unsigned length)
     st.Check();
     tr_ = tr;
     att_ = att;
+    writes_ = false;
     connection_->active_.insert(this);
     ++generation_;
 }
@@ -267,11 +268,21 @@ void FbTransaction::StartWrite(int lockTimeoutSeconds)
             tpb[n++] = static_cast<unsigned char>((uint32_t(lockTimeoutSeconds) >> (8 * i)) & 0xFF);
     }
     start(tpb, n);
+    writes_ = true;
 }
 
 void FbTransaction::Commit()
 {
-    ITransaction* tr = handle();
+    handle();
+    if (writes_ && connection_->commitCheck_) {
+        try {
+            connection_->commitCheck_();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+    }
+    ITransaction* tr = tr_;
     connection_->active_.erase(this);
     tr_ = nullptr;
     Status st;

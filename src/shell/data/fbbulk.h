@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -64,12 +65,19 @@ public:
     // null when not attached.
     Firebird::IAttachment* Interface() const { return att_; }
 
+    // A check every commit of a read-write transaction on this connection
+    // runs first.  When it throws, the transaction is rolled back and the
+    // check's error reaches the committer, so nothing of it counts as
+    // stored.
+    void SetCommitCheck(std::function<void()> check) { commitCheck_ = std::move(check); }
+
 private:
     friend class FbTransaction;
     friend class FbStatement;
     Firebird::IAttachment* att_ = nullptr;
     uint64_t epoch_ = 0;
     std::unordered_set<FbTransaction*> active_;  // transactions active on it
+    std::function<void()> commitCheck_;
 };
 
 // A transaction on a connection.
@@ -94,9 +102,10 @@ public:
     // Changes every time a transaction starts on this object.
     uint64_t Generation() const { return generation_; }
     FbConnection& Connection() const { return *connection_; }
-    // Ends the transaction whatever happens: when the commit itself fails,
-    // the transaction is rolled back (its locks released) and the commit's
-    // error is thrown.
+    // Ends the transaction whatever happens: when the connection's commit
+    // check (for a read-write transaction) or the commit itself fails, the
+    // transaction is rolled back (its locks released) and the error is
+    // thrown.
     void Commit();
     // Never throws; nothing happens when no transaction is active.
     void Rollback();
@@ -110,6 +119,7 @@ private:
     FbConnection* connection_;
     Firebird::IAttachment* att_ = nullptr;  // the attachment it was started on
     Firebird::ITransaction* tr_ = nullptr;  // null: not active
+    bool writes_ = false;
     uint64_t generation_ = 0;
 };
 

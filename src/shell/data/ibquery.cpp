@@ -55,7 +55,7 @@ void TTransaction::End(Lease& lease, bool commit)
     lease.counted = false;
     if (own) {
         if (commit)
-            CommitWrite(*own);  // rolls back and throws when the commit fails
+            own->Commit();  // rolls back and throws when the commit fails
         else
             own->Rollback();
         return;
@@ -94,23 +94,9 @@ void TTransaction::Commit()
     active_ = false;
     if (!tr_ || !tr_->Active())
         return;
-    if (mode_ == Mode::ReadWrite)
-        CommitWrite(*tr_);
-    else if (users_ == 0)  // the read transaction stays while queries still read in it
+    // The read transaction stays while queries still read in it.
+    if (mode_ == Mode::ReadWrite || users_ == 0)
         tr_->Commit();
-}
-
-void TTransaction::CommitWrite(FbTransaction& transaction)
-{
-    if (commitCheck_) {
-        try {
-            commitCheck_();
-        } catch (...) {
-            transaction.Rollback();
-            throw;
-        }
-    }
-    transaction.Commit();
 }
 
 void TTransaction::Rollback()

@@ -27,7 +27,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -71,18 +70,6 @@ public:
     void Commit();
     void Rollback();  // never throws; leaves the transaction inactive
 
-    // A check that every commit of a read-write transaction runs first: the
-    // explicit one, a statement's own, and the client-API transactions
-    // writers commit through CommitWrite.  When it throws, the transaction
-    // is rolled back and the check's error reaches the caller, so nothing
-    // of it counts as stored.  The data module installs its check that the
-    // database file is still the one attached.
-    void SetCommitCheck(std::function<void()> check) { commitCheck_ = std::move(check); }
-    // Commits a client-API transaction that writes on this transaction's
-    // connection (one a writer runs its own statements in) after the
-    // commit check; like Commit, it ends the transaction whatever happens.
-    void CommitWrite(FbTransaction& transaction);
-
     // A query's hold on the client-API transaction its statement runs in,
     // from Begin to End.
     struct Lease {
@@ -116,7 +103,6 @@ private:
     FbConnection* connection_;
     QString name_;
     Mode mode_;
-    std::function<void()> commitCheck_;
     // The explicit transaction, and in read-only mode the one its queries
     // share.
     std::unique_ptr<FbTransaction> tr_;

@@ -132,8 +132,10 @@ TDM::TDM()
     // Millions of samples: narrow integer arrays, one value for the columns
     // every sample shares (datas, xobr, yobr, brakOkrazenia).
     memGPS.SetCompact(true);
-    // No write may count as stored in a database file that is gone.
-    TransEdit.SetCommitCheck([this] { CheckAttachedFile(); });
+    // No write may count as stored in a database file that is gone: every
+    // write transaction on either connection checks before it commits.
+    for (FbConnection* c : {&browseConnection_, &editConnection_})
+        c->SetCommitCheck([this] { CheckAttachedFile(); });
 }
 
 TDM::~TDM()

@@ -42,9 +42,8 @@ public:
     // a file on this machine, its path still names the file that was
     // attached (same device and inode).  An engine writing into a file that
     // was deleted or replaced meanwhile loses everything at the end, so
-    // every commit of TransEdit (and every write transaction committed
-    // through TransEdit.CommitWrite) checks this first and fails with
-    // DatabaseFileGone instead.  A file on another machine's server is not
+    // every commit of a write transaction on the data module's connections
+    // checks this first and fails with DatabaseFileGone instead.  A file on another machine's server is not
     // checked (true).
     bool AttachedFileInPlace() const;
     // Throws DatabaseFileGone when AttachedFileInPlace is false.
@@ -78,7 +77,7 @@ public:
     TTransaction TransBrowse;
     // Read-write, waits at most kWriteLockTimeoutSeconds for a row another
     // transaction holds: every write.  Its commits check the database file
-    // first (CheckAttachedFile).
+    // first (CheckAttachedFile), as every write commit on the connections does.
     TTransaction TransEdit;
 
     // Shared in-memory tables.
