@@ -317,7 +317,8 @@ std::string_view AsciiOf(const QString& text, char (&buffer)[16])
 class DatabaseRowSink final : public SessionRowSink {
 public:
     explicit DatabaseRowSink(FbTransaction& session)
-        : qZapiszNowy(session, InsertText("POZYCJE", kPositionColumns)),
+        : epoch_(session.Connection().Epoch()),
+          qZapiszNowy(session, InsertText("POZYCJE", kPositionColumns)),
           qZapiszOkr(session, InsertText("OKRAZENIA_REJ",
                                          std::initializer_list<const char*>{
                                              "CZAS", "CZAS_SS", "ID_NAGLOWKA", "MAKS_OBROTY", "MIN_OBROTY", "NR",
@@ -368,6 +369,8 @@ public:
         qdopiszjestGPS.RequireNumber(gpsS_, QStringLiteral("NAGLOWKI.BYL_GPS"));
         qLapCount.RequireNumber(lapCountS_, QStringLiteral("NAGLOWKI.ILOSC_OKRAZEN"));
     }
+
+    uint64_t Epoch() const { return epoch_; }
 
     void WritePosition(const PositionRow& r) override
     {
@@ -454,6 +457,7 @@ private:
         q.SetDouble(p[5], fall);
     }
 
+    uint64_t epoch_;  // of the attachment the statements were prepared on
     FbStatement qZapiszNowy;
     FbStatement qZapiszOkr;
     FbStatement qZapiszSek;
@@ -488,7 +492,9 @@ bool ImportSession(KeyDumpFile& file, const SessionHeaderRecord& header, int id,
     if (cb.busy)
         cb.busy(true);
     try {
-        if (!sink)
+        // Prepared again when the connection was attached anew (after a
+        // lost connection) since the statements were.
+        if (!sink || sink->Epoch() != session.Connection().Epoch())
             sink = std::make_unique<DatabaseRowSink>(session);
         writer.BeginSession(id, DM->NextPositionId(), header.RaceIndex());
         SampleRing ring(file, header.StartOffset());

@@ -39,7 +39,9 @@ std::vector<long> StatusCodes(const intptr_t* status)
 }
 
 // The engine's message of a failed call: its lines joined by line breaks.
-[[noreturn, gnu::cold]] void ThrowStatus(const intptr_t* status)
+// A failure that lost the connection's attachment marks the connection, so
+// that its next transaction attaches again, and says so first.
+[[noreturn, gnu::cold]] void ThrowStatus(const intptr_t* status, FbConnection* connection = nullptr)
 {
     std::vector<long> codes = StatusCodes(status);
     const ISC_STATUS* p = status;
@@ -52,6 +54,13 @@ std::vector<long> StatusCodes(const intptr_t* status)
     }
     if (text.isEmpty())
         text = QStringLiteral("Database error");
+    if (connection && std::any_of(codes.begin(), codes.end(), IsLostConnectionCode)) {
+        connection->NoteLost();
+        throw DatabaseConnectionLost(
+            (QStringLiteral("The connection to the database server was lost; the next action connects again.\n") + text)
+                .toStdString(),
+            std::move(codes));
+    }
     throw DatabaseError(text.toStdString(), std::move(codes));
 }
 
@@ -60,9 +69,10 @@ std::vector<long> StatusCodes(const intptr_t* status)
 
 // A status object of the engine's interfaces, kept for one object's calls:
 // every call clears it first.
+// Its errors name the connection they were met on (see ThrowStatus).
 class Status : public CheckStatusWrapper {
 public:
-    Status() : CheckStatusWrapper(Master()->getStatus()) {}
+    explicit Status(FbConnection* on = nullptr) : CheckStatusWrapper(Master()->getStatus()), connection(on) {}
     ~Status() { dispose(); }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
@@ -71,9 +81,11 @@ public:
     void Check() const
     {
         if (Failed()) [[unlikely]]
-            ThrowStatus(getErrors());
+            ThrowStatus(getErrors(), connection);
     }
-    [[noreturn]] void Raise() const { ThrowStatus(getErrors()); }
+    [[noreturn]] void Raise() const { ThrowStatus(getErrors(), connection); }
+
+    FbConnection* connection;
 };
 
 // Day 0 of the program's date-time convention (30 December 1899) as a
@@ -193,11 +205,30 @@ void FbConnection::Attach(const QString& database, const QString& user, const QS
     dpb->dispose();
     st.Check();
     att_ = att;
+    lost_ = false;
+    database_ = database;
+    user_ = user;
+    password_ = password;
     ++epoch_;
+}
+
+void FbConnection::reattach()
+{
+    try {
+        Attach(database_, user_, password_);
+    } catch (const DatabaseError& e) {
+        lost_ = true;
+        throw DatabaseConnectionLost(
+            (QStringLiteral("The connection to the database server was lost, and connecting again failed:\n") +
+             QString::fromUtf8(e.what()))
+                .toStdString(),
+            e.Codes());
+    }
 }
 
 void FbConnection::Detach()
 {
+    lost_ = false;
     if (!att_)
         return;
     // The engine refuses to detach with transactions open: end them
@@ -233,10 +264,12 @@ void FbTransaction::start(const unsigned char* tpb, unsigned length)
 {
     if (tr_)
         Fail("Transaction is already active");
+    if (connection_->lost_)
+        connection_->reattach();
     IAttachment* att = connection_->att_;
     if (!att)
         Fail("Database is not open");
-    Status st;
+    Status st(connection_);
     ITransaction* tr = att->startTransaction(&st, length, tpb);
     st.Check();
     tr_ = tr;
@@ -285,7 +318,7 @@ void FbTransaction::Commit()
     ITransaction* tr = tr_;
     connection_->active_.erase(this);
     tr_ = nullptr;
-    Status st;
+    Status st(connection_);
     tr->commit(&st);
     if (!st.Failed())
         return;  // the commit released the transaction
@@ -304,7 +337,7 @@ void FbTransaction::Rollback()
     ITransaction* tr = tr_;
     connection_->active_.erase(this);
     tr_ = nullptr;
-    Status st;
+    Status st(connection_);
     tr->rollback(&st);
     if (st.Failed())
         tr->release();  // ended with its attachment, or the connection is lost
@@ -425,7 +458,8 @@ struct FbStatement::Impl {
     IAttachment* att = nullptr;  // the statement's attachment
     IStatement* stmt = nullptr;
     IResultSet* rs = nullptr;
-    Status st;  // for the calls of the fetch loops
+    FbConnection* conn = nullptr;  // the transaction's, for its errors
+    Status st;                     // for the calls of the fetch loops
     unsigned stmtType = 0;
 
     Metadata declaredIn, declaredOut;
@@ -484,7 +518,7 @@ struct FbStatement::Impl {
             same = same && s.type == s.layoutType && s.len <= s.layoutLen;
         if (same)
             return;
-        Status status;
+        Status status(conn);
         IMetadataBuilder* b = declaredIn->getBuilder(&status);
         status.Check();
         for (unsigned v = 0; v < ins.size(); ++v) {
@@ -528,7 +562,7 @@ struct FbStatement::Impl {
         for (InVar& s : ins) {
             if (!s.pendingBlob || s.null)
                 continue;
-            Status status;
+            Status status(conn);
             s.num.blobId = ISC_QUAD{};
             IBlob* blob = att->createBlob(&status, trHandle(), &s.num.blobId, 0, nullptr);
             status.Check();
@@ -591,7 +625,7 @@ struct FbStatement::Impl {
     {
         if (outLaidOut)
             return;
-        Status status;
+        Status status(conn);
         // The message type each column is asked for.  Whole numbers come as
         // the integer asked for; integers of floating or scaled columns
         // come as doubles and are rounded here, halves to even.
@@ -677,7 +711,7 @@ struct FbStatement::Impl {
     {
         if (!rs)
             return;
-        Status status;
+        Status status(conn);
         rs->close(&status);
         if (status.Failed())
             rs->release();  // a cursor of an ended transaction is closed already
@@ -695,6 +729,8 @@ struct FbStatement::Impl {
 FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std::make_unique<Impl>())
 {
     d->tr = &transaction;
+    d->conn = &transaction.Connection();
+    d->st.connection = d->conn;
     d->att = transaction.attachment();
     ITransaction* tr = d->trHandle();
     PositionalSql ps = ToPositionalSql(sql);
@@ -749,7 +785,7 @@ FbStatement::~FbStatement()
 {
     d->closeCursor();
     if (d->stmt) {
-        Status st;
+        Status st(d->conn);
         d->stmt->free(&st);
         if (st.Failed())
             d->stmt->release();  // its attachment is gone
@@ -988,7 +1024,7 @@ int FbStatement::RowsAffected() const
 {
     const unsigned char item = isc_info_sql_records;
     unsigned char info[64] = {};
-    Status st;
+    Status st(d->conn);
     d->stmt->getInfo(&st, 1, &item, sizeof info, info);
     st.Check();
     if (info[0] != isc_info_sql_records)
@@ -1013,7 +1049,7 @@ int FbStatement::RowsAffected() const
 
 QString FbStatement::Plan() const
 {
-    Status st;
+    Status st(d->conn);
     const char* plan = d->stmt->getPlan(&st, false);
     st.Check();
     return plan ? QString::fromUtf8(plan).trimmed() : QString();
@@ -1166,7 +1202,7 @@ QByteArray FbStatement::Blob(int column) const
     if (o.kind != Kind::Blob)
         Fail(QStringLiteral("The column %1 does not hold a blob").arg(o.origin));
     ISC_QUAD id = Load<ISC_QUAD>(o.data);
-    Status st;
+    Status st(d->conn);
     IBlob* blob = d->att->openBlob(&st, d->trHandle(), &id, 0, nullptr);
     st.Check();
     QByteArray bytes;

@@ -56,7 +56,8 @@ public:
     void Attach(const QString& database, const QString& user, const QString& password);
     // Rolls nothing back (the transactions are their owners'); never throws.
     void Detach();
-    bool IsOpen() const { return att_ != nullptr; }
+    // Attached, or lost and to be attached again by the next transaction.
+    bool IsOpen() const { return att_ != nullptr || lost_; }
     // Changes at every attach and detach: a transaction or statement made
     // before belongs to an attachment that is gone.
     uint64_t Epoch() const { return epoch_; }
@@ -71,13 +72,25 @@ public:
     // stored.
     void SetCommitCheck(std::function<void()> check) { commitCheck_ = std::move(check); }
 
+    // The engine reported the attachment lost (a server that stopped, a
+    // network failure, an attachment ended from elsewhere): the next
+    // transaction to start attaches again, once per try.
+    void NoteLost() { lost_ = true; }
+    bool Lost() const { return lost_; }
+
 private:
+    // Attaches again after a loss; a failure says so and leaves the
+    // connection lost, for the next try.
+    void reattach();
+
     friend class FbTransaction;
     friend class FbStatement;
     Firebird::IAttachment* att_ = nullptr;
     uint64_t epoch_ = 0;
     std::unordered_set<FbTransaction*> active_;  // transactions active on it
     std::function<void()> commitCheck_;
+    bool lost_ = false;
+    QString database_, user_, password_;  // of the last attach
 };
 
 // A transaction on a connection.
