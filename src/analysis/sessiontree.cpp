@@ -163,15 +163,26 @@ struct StoredLapRows::Impl {
     // Runs the lap and the sector statement, each table named r between
     // the two pieces of text.  keep (when given) says which sessions' rows
     // are kept.
-    void read(bool averages, const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
-              const std::function<void()>& pump, const std::function<bool(int)>& keep = {})
+    // The lap and the sector statement: the tables named r between the two
+    // pieces of text.
+    static std::array<QString, 2> statements(bool averages, const QString& before, const QString& after)
     {
-        TTransactionScope scope(DM->TransBrowse);
-        // The statements' tables: before + table + " r" + after.
         auto text = [&](const char* columns, const char* table, bool withAverages) {
             return QString::fromLatin1(columns) + QString::fromLatin1(withAverages ? kLapAverageColumns : "") +
                    QStringLiteral(" from ") + before + QString::fromLatin1(table) + QStringLiteral(" r") + after;
         };
+        return {text(kLapTimeColumns, "OKRAZENIA_REJ", averages), text(kSectorColumns, "SEKTORY", false)};
+    }
+
+    // The pieces of text that put a query's sessions before the tables.
+    static QString chooserBefore(const TIBQuery& sessions) { return QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "); }
+    static QString chooserAfter() { return QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"); }
+
+    void read(bool averages, const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
+              const std::function<void()>& pump, const std::function<bool(int)>& keep = {})
+    {
+        TTransactionScope scope(DM->TransBrowse);
+        const std::array<QString, 2> sql = statements(averages, before, after);
         auto prepare = [&](const QString& sql, std::initializer_list<int> integers) {
             auto st = std::make_unique<FbStatement>(scope.Transaction(), sql);
             ReadIntegers(*st, integers);
@@ -189,8 +200,7 @@ struct StoredLapRows::Impl {
             }
         };
         {
-            auto st = averages ? prepare(text(kLapTimeColumns, "OKRAZENIA_REJ", true), {0, 1, 2, 4, 5, 6})
-                               : prepare(text(kLapTimeColumns, "OKRAZENIA_REJ", false), {0, 1, 2});
+            auto st = averages ? prepare(sql[0], {0, 1, 2, 4, 5, 6}) : prepare(sql[0], {0, 1, 2});
             fetch(*st, [&](const FbStatement& q, int session) {
                 Lap l;
                 l.session = session;
@@ -207,7 +217,7 @@ struct StoredLapRows::Impl {
             });
         }
         {
-            auto st = prepare(text(kSectorColumns, "SEKTORY", false), {0, 1, 2, 3});
+            auto st = prepare(sql[1], {0, 1, 2, 3});
             fetch(*st, [&](const FbStatement& q, int session) {
                 Sector s{session, q.Int(1), {q.Int(2), q.Int(3), q.Text(4)}};
                 bySession[s.session].sectors.push_back(int(sectors.size()));
@@ -246,8 +256,13 @@ StoredLapRows::StoredLapRows(const TIBQuery& sessions, const std::function<void(
 {
     // The rows joined to the sessions the query lists; the choosers show
     // the lap and sector times only.
-    d->read(false, QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "),
-            QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"), [&](FbStatement& st) { sessions.BindParams(st); }, pump);
+    d->read(false, Impl::chooserBefore(sessions), Impl::chooserAfter(), [&](FbStatement& st) { sessions.BindParams(st); },
+            pump);
+}
+
+std::array<QString, 2> StoredLapRows::ChooserStatements(const TIBQuery& sessions)
+{
+    return Impl::statements(false, Impl::chooserBefore(sessions), Impl::chooserAfter());
 }
 
 StoredLapRows::~StoredLapRows() = default;

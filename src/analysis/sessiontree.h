@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +169,10 @@ public:
 
     // As ReadDrivenLaps; nothing for a session of no rows.
     std::vector<DrivenLap> Driven(int sessionId, int* highestSector = nullptr) const;
+
+    // The texts of the lap and the sector statement the reading of a query
+    // of sessions runs, for looking at the engine's plans of them.
+    static std::array<QString, 2> ChooserStatements(const TIBQuery& sessions);
 
 private:
     struct Impl;
