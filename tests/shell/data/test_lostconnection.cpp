@@ -9,10 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include "shell/data/dbcreate.h"
 #include "shell/data/schemaupgrade.h"
 #include "shell/data/ubazy.h"
 #include "support/testdb.h"
@@ -126,16 +124,10 @@ TEST(LostConnection, AServerStoppedBetweenTwoActionsIsSaidAndTheActionAfterItsRe
         p.start(script, {QString::fromLatin1(verb)});
         return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
-    // The file and its folder belong to the server's user.
-    const passwd* pw = ::getpwnam("firebird");
-    ASSERT_NE(pw, nullptr);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pitrova-server-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("KROMDB.GDB"));
     QString error;
-    ASSERT_TRUE(CreateDatabaseFile(path, &error)) << error.toStdString();
-    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), pw->pw_uid, pw->pw_gid), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid), 0);
+    const QString path = MakeServerDatabaseFile(dir, &error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
 
     TDM dm;
     TDM* previous = DM;
