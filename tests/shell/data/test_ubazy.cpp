@@ -5,10 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
