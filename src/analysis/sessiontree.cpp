@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
@@ -119,17 +120,11 @@ QString SessionRowCaption(int sessionId, const QDateTime& start)
 
 namespace {
 
-// Every column of the lap and sector rows, as the tree has always read them,
-// each looked up by name.
-const char* const kAllColumns = "select r.* from ";
-
-int Column(const FbStatement& st, const char* table, const char* name)
-{
-    const int c = st.ColumnIndex(QString::fromLatin1(name));
-    if (c < 0)
-        throw DatabaseError(std::string("Column unknown: ") + table + '.' + name);
-    return c;
-}
+// The lap and sector columns the readers use, each table named r.  The
+// averages are read only for the session tree, which shows them.
+const char* const kLapTimeColumns = "select r.ID_NAGLOWKA, r.NR, r.CZAS_SS, r.CZAS";
+const char* const kLapAverageColumns = ", r.AVG_OBROTY, r.AVG_ACC_OBROTY, r.AVG_DEC_OBROTY";
+const char* const kSectorColumns = "select r.ID_NAGLOWKA, r.NR_OKRAZENIA, r.NR_SEKTORA, r.CZAS_SS, r.CZAS";
 
 std::vector<int> ListedNumbers(const std::vector<DrivenLap>& laps)
 {
@@ -144,7 +139,16 @@ std::optional<int> OptionalInt(const FbStatement& st, int column)
 {
     if (st.IsNull(column))
         return std::nullopt;
-    return RoundHalfEven(st.Double(column));
+    return st.Int(column);
+}
+
+// Every numeric column of a statement is read as a 32-bit integer (the
+// rest are texts): the engine delivers them so whatever their declared
+// types, and a column that holds no number fails here, named.
+void ReadIntegers(FbStatement& st, std::initializer_list<int> columns)
+{
+    for (int c : columns)
+        st.ReadAs(c, FbStatement::Number::Int32);
 }
 
 }  // namespace
@@ -168,75 +172,108 @@ struct StoredLapRows::Impl {
     std::unordered_map<int, Rows> bySession;
 
     // Runs the lap and the sector statement, each table named r between
-    // the two pieces of text.
-    void read(const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
-              const std::function<void()>& pump)
+    // the two pieces of text.  keep (when given) says which sessions' rows
+    // are kept.
+    // The lap and the sector statement: the tables named r between the two
+    // pieces of text.
+    static std::array<QString, 2> statements(bool averages, const QString& before, const QString& after)
+    {
+        auto text = [&](const char* columns, const char* table, bool withAverages) {
+            return QString::fromLatin1(columns) + QString::fromLatin1(withAverages ? kLapAverageColumns : "") +
+                   QStringLiteral(" from ") + before + QString::fromLatin1(table) + QStringLiteral(" r") + after;
+        };
+        return {text(kLapTimeColumns, "OKRAZENIA_REJ", averages), text(kSectorColumns, "SEKTORY", false)};
+    }
+
+    // The pieces of text that put a query's sessions before the tables.
+    static QString chooserBefore(const TIBQuery& sessions) { return QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "); }
+    static QString chooserAfter() { return QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"); }
+
+    void read(bool averages, const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
+              const std::function<void()>& pump, const std::function<bool(int)>& keep = {})
     {
         TTransactionScope scope(DM->TransBrowse);
-        auto run = [&](const char* table, const auto& columns, const auto& row) {
-            FbStatement st(scope.Transaction(), QString::fromLatin1(kAllColumns) + before + QString::fromLatin1(table) +
-                                                    QStringLiteral(" r") + after);
-            bind(st);
-            const auto c = columns(st);
-            st.Open();
+        const std::array<QString, 2> sql = statements(averages, before, after);
+        auto prepare = [&](const QString& sql, std::initializer_list<int> integers) {
+            auto st = std::make_unique<FbStatement>(scope.Transaction(), sql);
+            ReadIntegers(*st, integers);
+            bind(*st);
+            st->Open();
+            return st;
+        };
+        auto fetch = [&](FbStatement& st, const auto& row) {
             for (int n = 1; st.Fetch(); ++n) {
-                row(st, c);
+                const int session = st.Int(0);
+                if (!keep || keep(session))
+                    row(st, session);
                 if (pump && n % 4096 == 0)
                     pump();
             }
         };
-        static const char* const kLapTable = "OKRAZENIA_REJ";
-        run(
-            kLapTable,
-            [](const FbStatement& st) {
-                std::array<int, 7> c;
-                const char* const names[] = {"ID_NAGLOWKA", "NR", "CZAS_SS", "CZAS", "AVG_OBROTY", "AVG_ACC_OBROTY",
-                                             "AVG_DEC_OBROTY"};
-                for (size_t i = 0; i < c.size(); ++i)
-                    c[i] = Column(st, kLapTable, names[i]);
-                return c;
-            },
-            [&](const FbStatement& st, const std::array<int, 7>& c) {
+        {
+            auto st = averages ? prepare(sql[0], {0, 1, 2, 4, 5, 6}) : prepare(sql[0], {0, 1, 2});
+            fetch(*st, [&](const FbStatement& q, int session) {
                 Lap l;
-                l.session = st.Int(c[0]);
-                l.lap.nr = st.Int(c[1]);
-                l.lap.time = st.Int(c[2]);
-                l.lap.text = st.Text(c[3]);
-                l.lap.averageRpm = OptionalInt(st, c[4]);
-                l.lap.meanRise = OptionalInt(st, c[5]);
-                l.lap.meanFall = OptionalInt(st, c[6]);
+                l.session = session;
+                l.lap.nr = q.Int(1);
+                l.lap.time = q.Int(2);
+                l.lap.text = q.Text(3);
+                if (averages) {
+                    l.lap.averageRpm = OptionalInt(q, 4);
+                    l.lap.meanRise = OptionalInt(q, 5);
+                    l.lap.meanFall = OptionalInt(q, 6);
+                }
                 bySession[l.session].laps.push_back(int(laps.size()));
                 laps.push_back(std::move(l));
             });
-        static const char* const kSectorTable = "SEKTORY";
-        run(
-            kSectorTable,
-            [](const FbStatement& st) {
-                std::array<int, 5> c;
-                const char* const names[] = {"ID_NAGLOWKA", "NR_OKRAZENIA", "NR_SEKTORA", "CZAS_SS", "CZAS"};
-                for (size_t i = 0; i < c.size(); ++i)
-                    c[i] = Column(st, kSectorTable, names[i]);
-                return c;
-            },
-            [&](const FbStatement& st, const std::array<int, 5>& c) {
-                Sector s{st.Int(c[0]), st.Int(c[1]), {st.Int(c[2]), st.Int(c[3]), st.Text(c[4])}};
+        }
+        {
+            auto st = prepare(sql[1], {0, 1, 2, 3});
+            fetch(*st, [&](const FbStatement& q, int session) {
+                Sector s{session, q.Int(1), {q.Int(2), q.Int(3), q.Text(4)}};
                 bySession[s.session].sectors.push_back(int(sectors.size()));
                 sectors.push_back(std::move(s));
             });
+        }
     }
 };
 
 StoredLapRows::StoredLapRows(int sessionId) : d(std::make_unique<Impl>())
 {
-    d->read(QString(), QStringLiteral(" where r.ID_NAGLOWKA = :NAG"),
+    d->read(true, QString(), QStringLiteral(" where r.ID_NAGLOWKA = :NAG"),
             [&](FbStatement& st) { st.SetInt(st.ParamIndex(QStringLiteral("NAG")), sessionId); }, {});
+}
+
+StoredLapRows::StoredLapRows(const std::vector<int>& sessionIds) : d(std::make_unique<Impl>())
+{
+    if (sessionIds.empty())
+        return;
+    // One statement per table for all of them: the range of their ids,
+    // the rows of other sessions in it left out.  Without an index on the
+    // session column the engine reads the table once instead of once per
+    // session.
+    const auto [lo, hi] = std::minmax_element(sessionIds.begin(), sessionIds.end());
+    const std::unordered_set<int> wanted(sessionIds.begin(), sessionIds.end());
+    d->read(
+        true, QString(), QStringLiteral(" where r.ID_NAGLOWKA between :LO and :HI"),
+        [&](FbStatement& st) {
+            st.SetInt(st.ParamIndex(QStringLiteral("LO")), *lo);
+            st.SetInt(st.ParamIndex(QStringLiteral("HI")), *hi);
+        },
+        {}, [&](int session) { return wanted.count(session) > 0; });
 }
 
 StoredLapRows::StoredLapRows(const TIBQuery& sessions, const std::function<void()>& pump) : d(std::make_unique<Impl>())
 {
-    // The rows joined to the sessions the query lists.
-    d->read(QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "), QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"),
-            [&](FbStatement& st) { sessions.BindParams(st); }, pump);
+    // The rows joined to the sessions the query lists; the choosers show
+    // the lap and sector times only.
+    d->read(false, Impl::chooserBefore(sessions), Impl::chooserAfter(), [&](FbStatement& st) { sessions.BindParams(st); },
+            pump);
+}
+
+std::array<QString, 2> StoredLapRows::ChooserStatements(const TIBQuery& sessions)
+{
+    return Impl::statements(false, Impl::chooserBefore(sessions), Impl::chooserAfter());
 }
 
 StoredLapRows::~StoredLapRows() = default;
@@ -400,6 +437,12 @@ std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)
 
 std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters)
 {
+    return BuildSessionTree(tree, sessionId, filters, StoredLapRows(sessionId));
+}
+
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters,
+                                        const StoredLapRows& stored)
+{
     TreeMarks lapMarks;
     std::array<TreeMarks, 11> sectorMarks;  // by sector number 1..10
 
@@ -429,7 +472,7 @@ std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const 
 
     // Sectors are listed only when the session has more than one.
     int highestSector = 0;
-    const std::vector<DrivenLap> laps = ReadDrivenLaps(sessionId, &highestSector);
+    const std::vector<DrivenLap> laps = stored.Driven(sessionId, &highestSector);
 
     const int cLapEnd = tree.memokrazenia.FieldIndex(QStringLiteral("czas_end"));
     for (const DrivenLap& lap : laps) {

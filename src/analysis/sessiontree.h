@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -161,8 +163,12 @@ class StoredLapRows {
 public:
     // The rows of one session.
     explicit StoredLapRows(int sessionId);
+    // The rows of the given sessions, read with one statement per table
+    // for all of them.
+    explicit StoredLapRows(const std::vector<int>& sessionIds);
     // The rows of every session that a query of sessions lists by ID_NAG
-    // (its text and parameter values are used; the query is not run).
+    // (its text and parameter values are used; the query is not run),
+    // without the lap averages (AVG_...), which the choosers do not show.
     // pump (when given) runs every few thousand rows.
     StoredLapRows(const TIBQuery& sessions, const std::function<void()>& pump);
     ~StoredLapRows();
@@ -171,6 +177,10 @@ public:
 
     // As ReadDrivenLaps; nothing for a session of no rows.
     std::vector<DrivenLap> Driven(int sessionId, int* highestSector = nullptr) const;
+
+    // The texts of the lap and the sector statement the reading of a query
+    // of sessions runs, for looking at the engine's plans of them.
+    static std::array<QString, 2> ChooserStatements(const TIBQuery& sessions);
 
 private:
     struct Impl;
@@ -208,6 +218,9 @@ public:
 // its time is counted for the sector ends as well, so that memSektory.czas
 // stays the end of the sector in session time after it.
 std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters);
+// The same from the rows of a reading of several sessions' laps and sectors.
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters,
+                                        const StoredLapRows& stored);
 
 // Pole1 of a session row: the session id, ":" and the start as the user's
 // short date and long time, the time left out at exactly midnight (an

@@ -621,8 +621,10 @@ TEST_F(LapComparison, EachWindowKeepsTheLinesOfItsOwnLoad)
 // the failure, and names the session that failed.
 TEST_F(LapComparison, AFailedLoadShowsNothingAndNamesTheSession)
 {
-    // Session 22's laps cannot be read.
-    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ add CUT computed by (1 / (ID_NAGLOWKA - 22))"));
+    // Session 22's laps cannot be read: a column the loads read fails there.
+    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ alter CZAS to CZAS_STORED"));
+    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ add CZAS computed by "
+                           "(CZAS_STORED || substring('' from 1 for 0 * (1 / (ID_NAGLOWKA - 22))))"));
     platform::testing::ClearMessages();
     for (const bool comparison : {true, false}) {
         SCOPED_TRACE(comparison ? "lap comparison" : "Sessions chart");
