@@ -2,6 +2,7 @@
 // The inside of MemTable, shared by its parts: the value conversions every
 // part uses and the typed storage of one column.  Not for use outside the
 // table's own files.
+#include "platform/numbertypes.h"
 #include "platform/memtable.h"
 
 #include "platform/podarray.h"
@@ -30,8 +31,6 @@ bool tryParseBool(const QString& text, bool& out);
 QString floatText(double v);
 QString dateTimeText(double v);
 QString boolText(bool v);
-bool isIntegralType(int id);
-bool isFloatType(int id);
 bool variantIsNull(const QVariant& v);
 extern const QString kDateTimeFormat;
 
