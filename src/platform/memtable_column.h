@@ -2,9 +2,9 @@
 // The inside of MemTable, shared by its parts: the value conversions every
 // part uses and the typed storage of one column.  Not for use outside the
 // table's own files.
-#include "platform/numbertypes.h"
 #include "platform/memtable.h"
 
+#include "platform/numbertypes.h"
 #include "platform/podarray.h"
 
 #include <QString>
