@@ -3,6 +3,8 @@ add_library(pv_data STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dbcommon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ibquery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fbbulk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbstatement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fbapi.h
   ${CMAKE_CURRENT_LIST_DIR}/ubazy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dbcreate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/schemaupgrade.cpp
