@@ -9,7 +9,7 @@ pitrova_add_test(test_intake_dumpfile SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dum
 pitrova_add_test(test_intake_samples SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_samples.cpp LIBS pv_intake)
 pitrova_add_test(test_intake_sessionlist SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sessionlist.cpp LIBS pv_intake pv_kromsim pitrova_testsupport)
 pitrova_add_test(test_intake_headerstore SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_headerstore.cpp LIBS pv_intake pitrova_testsupport)
-pitrova_add_test(test_intake_sessionimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sessionimport.cpp LIBS pv_intake pv_kromsim pitrova_testsupport)
+pitrova_add_test(test_intake_sessionimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sessionimport.cpp ${CMAKE_CURRENT_LIST_DIR}/test_sessionimport_faults.cpp LIBS pv_intake pv_kromsim pitrova_testsupport)
 # The import in a process of its own, killed part way by test_intake_sessionimport.
 add_executable(intake_import_child ${CMAKE_CURRENT_LIST_DIR}/import_child.cpp)
 set_target_properties(intake_import_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
