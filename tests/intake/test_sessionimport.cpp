@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -1050,6 +1051,23 @@ TEST_F(ImportTest, ReadPastTheEndNamesTheEntryAndItsStart)
                                      Finished(0, 0, 1)}));
 }
 
+// Whether a transaction other than the asking one has waited for a row
+// another holds (the engine's count of record waits), read through a
+// fresh monitoring snapshot.
+bool SomeTransactionWaitedForARow(QSqlDatabase db)
+{
+    FbTransaction look(db);
+    look.StartRead();
+    FbStatement q(look, QStringLiteral("select coalesce(sum(r.MON$RECORD_WAITS), 0) from MON$TRANSACTIONS t "
+                                       "join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$STAT_ID "
+                                       "where t.MON$TRANSACTION_ID <> current_transaction"));
+    q.Open();
+    const bool waited = q.Fetch() && q.Int64(0) > 0;
+    q.Close();
+    look.Rollback();
+    return waited;
+}
+
 // A row another connection holds, whether it then commits while the import
 // waits or rolls back after the wait: the session is not stored, the
 // message says the database is busy (not a duplicate key), and a retry
@@ -1058,7 +1076,7 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
 {
     struct Case {
         const char* name;
-        bool commits;  // true: commits one second into the wait; false: rolls back after it
+        bool commits;  // true: commits once the import waits for the row; false: rolls back after the wait
     };
     const Case cases[] = {{"other side commits", true}, {"other side rolls back", false}};
     for (const Case& c : cases) {
@@ -1075,15 +1093,22 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
         FbStatement hold(holder, QStringLiteral("insert into POZYCJE (ID_POZYCJI) values (25)"));
         hold.Execute();
         std::thread committer;
+        std::atomic<bool> importDone{false};
+        bool waitSeen = false;
+        const QSqlDatabase attachment = db.dm().TransBrowse.Database();
         if (c.commits)
-            committer = std::thread([&holder] {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+            committer = std::thread([&] {
+                while (!importDone && !(waitSeen = SomeTransactionWaitedForARow(attachment)))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 holder.Commit();
             });
         const ImportSummary sum = Import();
+        importDone = true;
         if (committer.joinable())
             committer.join();
         holder.Rollback();
+        if (c.commits)
+            EXPECT_TRUE(waitSeen) << "the import ended without waiting for the held row";
 
         EXPECT_EQ(sum.imported, 0);
         EXPECT_EQ(sum.failed, 1);
