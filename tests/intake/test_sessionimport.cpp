@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 #include "shell/data/fbbulk.h"
 #include "stored_rows.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ protected:
     QStringList messages;
     int confirmations = 0;
     std::vector<std::pair<int, int>> progress;
+
+    // Dates in the messages as a user in this locale reads them, whatever
+    // the machine's.
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void WriteDump(const QString& name, int records, const std::vector<HandSession>& sessions)
     {
@@ -675,7 +682,7 @@ TEST_F(ImportTest, LapsPastTheLapBytesWrapAreCountedOn)
         // Lap numbers run on from 1 past 255.
         std::vector<Row> expectedLaps;
         for (size_t i = 0; i < t.laps.size(); ++i)
-            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, SessionTimeText(t.laps[i].czasSs)});
+            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, MinutesSecondsHundredths(t.laps[i].czasSs)});
         ASSERT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
         ASSERT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(t.sectors)));
         EXPECT_EQ(HeaderColumn(id, "ILOSC_OKRAZEN").toInt(), driven + 1);
@@ -1023,15 +1030,10 @@ TEST_F(ImportTest, RowHeldElsewhereFailsOnlyItsSessionAfterTheLockTimeOut)
 }
 
 // How a session is named in the import's messages: its entry, file and
-// start (the end minus the header's duration).
-QString SessionName(int entry, const QString& file, const QDateTime& start)
+// start (the end minus the header's duration, in the fixture's locale).
+QString SessionName(int entry, const char* file, const char* start)
 {
-    return QStringLiteral("Entry %1 of %2 (started %3)").arg(entry).arg(file, DateTimeToStr(start));
-}
-
-QDateTime June20(int hour, int minute, int second)
-{
-    return QDateTime(QDate(2024, 6, 20), QTime(hour, minute, second), Qt::UTC);
+    return QStringLiteral("Entry %1 of %2 (started %3)").arg(entry).arg(QLatin1String(file), QLatin1String(start));
 }
 
 // A ring without end record names the session whose samples ran out: its
@@ -1046,7 +1048,7 @@ TEST_F(ImportTest, ReadPastTheEndNamesTheEntryAndItsStart)
     WriteDump(QStringLiteral("dane2_78.bin"), 165, {broken});
 
     EXPECT_EQ(Import().failed, 1);
-    EXPECT_EQ(messages, (QStringList{SessionName(3, QStringLiteral("dane2_78.bin"), June20(9, 59, 50)) +
+    EXPECT_EQ(messages, (QStringList{SessionName(3, "dane2_78.bin", "6/20/24 9:59:50 AM") +
                                          QStringLiteral(" was not stored: Read beyond end of file (dane2_78.bin)"),
                                      Finished(0, 0, 1)}));
 }
@@ -1107,13 +1109,14 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
         if (committer.joinable())
             committer.join();
         holder.Rollback();
-        if (c.commits)
+        if (c.commits) {
             EXPECT_TRUE(waitSeen) << "the import ended without waiting for the held row";
+        }
 
         EXPECT_EQ(sum.imported, 0);
         EXPECT_EQ(sum.failed, 1);
         ASSERT_EQ(messages.size(), 2);
-        const QString busy = SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 56)) +
+        const QString busy = SessionName(1, "dane1_77.bin", "6/20/24 9:59:56 AM") +
                              QStringLiteral(" was not stored: the database is busy: another connection holds rows this "
                                             "session needs. Read the session again once that connection has "
                                             "finished.\n\nDatabase message: ");
@@ -1176,7 +1179,7 @@ TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
         EXPECT_EQ(sum.failed, 1);
         EXPECT_EQ(confirmations, 1);
         EXPECT_EQ(messages,
-                  (QStringList{SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 58)) +
+                  (QStringList{SessionName(1, "dane1_77.bin", "6/20/24 9:59:58 AM") +
                                    QStringLiteral(" was not stored: the database file %1 is gone: it was deleted or "
                                                   "replaced while the program was running, and nothing more can be "
                                                   "stored in it.")
