@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <ibase.h>
@@ -189,8 +188,7 @@ using bench::Check;
 double RawClientLoop(const std::vector<RawRow>& rows)
 {
     FreshDatabase db;
-    QSqlDatabase conn = db.dm->TransEdit.Database();
-    isc_db_handle attachment = *static_cast<const isc_db_handle*>(conn.driver()->handle().constData());
+    isc_db_handle attachment = bench::IscAttachment(db.dm->TransEdit.Database());
 
     // Parameters in the order of the statement; each points into one row.
     static const char* const kColumns[19] = {"ACCX",      "ACCY",    "GPSX",       "GPSY",       "GYRO1",
@@ -259,8 +257,7 @@ double NextIdMilliseconds(int& rows)
     FreshDatabase db;
     {
         // A loop inside the engine fills the table fastest.
-        QSqlDatabase conn = db.dm->TransEdit.Database();
-        isc_db_handle attachment = *static_cast<const isc_db_handle*>(conn.driver()->handle().constData());
+        isc_db_handle attachment = bench::IscAttachment(db.dm->TransEdit.Database());
         const std::string fill = "execute block as declare i integer = 1; begin while (i <= " +
                                  std::to_string(kRows) +
                                  ") do begin insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA, DATA_SS, OBROTY) "

@@ -214,6 +214,11 @@ bool LoadTracePoints(int sessionId, int lap, MemTable& memdane, TraceExtent& ext
     if (lap >= 1)
         q.SetInt(q.ParamIndex(QStringLiteral("LAP")), lap);
     enum { cTyp, cObroty, cAccx, cAccy, cGpsx, cGpsy, cGyro1, cGyro2, cSektor, cTemp1, cTemp2, cDataSs, cOkrazenie };
+    // As the samples are held, whatever the database declares.
+    for (int c : {cTyp, cObroty, cAccx, cAccy, cGpsx, cGpsy, cGyro1, cGyro2, cSektor, cDataSs, cOkrazenie})
+        q.ReadAs(c, FbStatement::Number::Int32);
+    q.ReadAs(cTemp1, FbStatement::Number::Double);
+    q.ReadAs(cTemp2, FbStatement::Number::Double);
     q.Open();
 
     MemTableBulk bulk(memdane);

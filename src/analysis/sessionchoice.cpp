@@ -204,7 +204,7 @@ void FillTemplateSessions(TIBQuery& qnag, MemTable& memdane, const std::function
         if (lap.time < bestLap) {
             bestLap = lap.time;
             bestLapText = lap.text;
-            bestLapNr = lap.nr;
+            bestLapNr = lap.lap;  // as the analysis numbers it
         }
     };
     walk.sector = [&](const DrivenSector& sector) {

@@ -224,19 +224,26 @@ void LoadSessions(MemTable& memWybraneSesje, MemTable& memGPS, MemTable& memMinM
     Empty(memGPS, memMinMax, tree);
     try {
         MemTableBulk bulk(memGPS);  // one notification and one trim for the whole load
-        // Made by the first session (whose load a refused statement fails),
-        // it holds one read transaction for samples and tree alike.
-        std::optional<SampleLoader> samples;
         const int idField = memWybraneSesje.FieldIndex(QStringLiteral("id_nag"));
-        for (memWybraneSesje.First(); !memWybraneSesje.Eof(); memWybraneSesje.Next()) {
-            const int sessionId = memWybraneSesje.FieldAt(idField).AsInteger();
+        std::vector<int> ids;
+        for (memWybraneSesje.First(); !memWybraneSesje.Eof(); memWybraneSesje.Next())
+            ids.push_back(memWybraneSesje.FieldAt(idField).AsInteger());
+        // Made by the first session (whose load a refused statement fails):
+        // the sample statement, and the laps and sectors of every session
+        // read at once.
+        std::optional<SampleLoader> samples;
+        std::optional<StoredLapRows> laps;
+        for (const int sessionId : ids) {
             LoadOneSession(sessionId, [&] {
                 ApplyRangeDefaults(record);
                 AppendMinMaxRow(memMinMax, sessionId, record);
                 if (!samples)
                     samples.emplace(memGPS);
+                const int first = memGPS.RecordCount();
                 samples->Append(sessionId, SampleTimeText::Blank);
-                BuildSessionTree(tree, sessionId, filters);
+                if (!laps)
+                    laps.emplace(ids);
+                NumberSampleLaps(memGPS, first, BuildSessionTree(tree, sessionId, filters, *laps));
             });
         }
     } catch (...) {

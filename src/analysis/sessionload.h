@@ -122,7 +122,8 @@ void LoadOneSession(int sessionId, F&& load)
 
 // The whole load: empties memGPS, memMinMax and the tree, then for every
 // row of memWybraneSesje (table order) applies the range defaults, appends
-// the memMinMax row, the samples and the session's tree rows.  A load
+// the memMinMax row, the samples and the session's tree rows, and numbers
+// the samples by the laps they belong to (NumberSampleLaps).  A load
 // that fails on the way (a lost connection, a database error) leaves the
 // three emptied again, so that no part of a session passes for the whole,
 // and throws SessionLoadError.

@@ -11,6 +11,7 @@ add_library(pv_profiles STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cataloguelist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cataloguechoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cataloguechanges.cpp
   # Track transfer files: writer, reader and the import's two passes.
   ${CMAKE_CURRENT_LIST_DIR}/trackfile.cpp
 )

@@ -306,9 +306,13 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& columns, const QSt
 QString OneLine(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral("; ")); }
 
 // The parameter value of a field block, by its type code; false with the
-// reason when a side file is there but cannot be read.  memoColumn: the
-// column is a text blob, whose side file holds code page 1250 text.
-bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString& folder, QVariant& out, QString& why)
+// reason when a side file is larger than a track takes.  memoColumn: the
+// column is a text blob, whose side file holds code page 1250 text.  A
+// side file that is missing, no plain file, not in the folder or cannot be
+// read leaves the column NULL and says why in lost; nothing is lost
+// otherwise (lost empty).
+bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString& folder, QVariant& out, QString& why,
+                    QString& lost)
 {
     const QString value = TrimControls(field.value);
     switch (field.type & 0x7F) {
@@ -337,20 +341,28 @@ bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString&
         return true;
     case trackcode::Blob:
     case trackcode::Memo: {
-        // "EMPTY", a missing side file or a name that is not a bare name of
-        // a plain file of the folder: no picture or memo.
+        // "EMPTY" (or no name): no picture or memo.  A name that is not a
+        // bare name of a plain file of the folder is not read.
         out = QVariant();
-        if (value == QLatin1String(kEmptyBlob) || !BareFileName(value))
+        if (value.isEmpty() || value == QLatin1String(kEmptyBlob))
             return true;
+        if (!BareFileName(value)) {
+            lost = QStringLiteral("side file %1: it is not a file of the transfer folder").arg(value);
+            return true;
+        }
         QByteArray bytes;
         QString reason;
         switch (ReadPlainFile(folder + value, kMaxSideFileBytes, bytes, reason)) {
         case FileRead::Ok: break;
         case FileRead::Missing:
+            lost = QStringLiteral("side file %1: it is missing").arg(value);
+            return true;
         case FileRead::Link:
-        case FileRead::NotPlain: return true;
-        case FileRead::TooLarge:
+        case FileRead::NotPlain:
         case FileRead::Failed:
+            lost = QStringLiteral("side file %1: %2").arg(value, reason);
+            return true;
+        case FileRead::TooLarge:
             why = QStringLiteral("side file %1: %2").arg(value, reason);
             return false;
         }
@@ -366,19 +378,26 @@ bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString&
 }
 
 // The parameter values of the file's fields, in their order; false with
-// "File ...: column ...: why" when one cannot be had.
+// "File ...: column ...: why" when one cannot be had.  lost receives, per
+// picture or text left out, "its picture (COLUMN): why".
 bool ParameterValues(const QString& fileName, const TrackFile& file, const std::vector<TableColumn>& columns,
-                     const QString& folder, std::vector<QVariant>& values, QString& error)
+                     const QString& folder, std::vector<QVariant>& values, QString& error, QStringList& lost)
 {
     values.clear();
+    lost.clear();
     for (const TrackFileField& f : file.fields) {
-        const TableColumn* column = FindColumn(columns, TrimControls(f.name).toUpper());
+        const QString name = TrimControls(f.name).toUpper();
+        const TableColumn* column = FindColumn(columns, name);
+        const bool memo = column && column->type == trackcode::Memo;
         QVariant v;
-        QString why;
-        if (!ParameterValue(f, column && column->type == trackcode::Memo, folder, v, why)) {
-            error = QStringLiteral("File %1: column %2: %3").arg(fileName, TrimControls(f.name).toUpper(), why);
+        QString why, lostWhy;
+        if (!ParameterValue(f, memo, folder, v, why, lostWhy)) {
+            error = QStringLiteral("File %1: column %2: %3").arg(fileName, name, why);
             return false;
         }
+        if (!lostWhy.isEmpty())
+            lost << (memo ? QStringLiteral("its text (%1): %2") : QStringLiteral("its picture (%1): %2"))
+                        .arg(name, lostWhy);
         values.push_back(v);
     }
     return true;
@@ -453,13 +472,15 @@ std::pair<QString, QString> RefusedColumn(const TrackFile& file, const std::vect
 }
 
 // Writes a checked track: delete, insert and the update that makes it
-// live, as one.
+// live, as one.  notes receives, when it was written without a picture or
+// text its file names, "File ...: track ... was imported without ...".
 bool WriteTrack(const QString& folder, const QString& fileName, const CheckedTrackFile& checked,
-                const std::vector<TableColumn>& columns, QString* error)
+                const std::vector<TableColumn>& columns, QString* error, QStringList* notes)
 {
     std::vector<QVariant> values;
     QString why;
-    if (!ParameterValues(fileName, checked.file, columns, IncludeBackslash(folder), values, why)) {
+    QStringList lost;
+    if (!ParameterValues(fileName, checked.file, columns, IncludeBackslash(folder), values, why, lost)) {
         if (error)
             *error = why;
         return false;
@@ -472,6 +493,10 @@ bool WriteTrack(const QString& folder, const QString& fileName, const CheckedTra
         qusuniety1.ParamByName(QStringLiteral("ID"), checked.id);
         qusuniety1.ExecSQL();
     });
+    if (ok && notes) {
+        for (const QString& what : lost)
+            *notes << QStringLiteral("File %1: track %2 was imported without %3").arg(fileName).arg(checked.id).arg(what);
+    }
     if (ok || !error)
         return ok;
     const QString text = DM->LastEditError();
@@ -830,7 +855,7 @@ QStringList ListTrackFiles(const QString& folder, const std::function<void()>& p
     return messages;
 }
 
-bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error)
+bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error, QStringList* notes)
 {
     const std::vector<TableColumn> columns = TableColumns(kTable);
     const CheckedTrackFile checked = CheckTrackFile(folder, fileName, columns);
@@ -839,7 +864,7 @@ bool ImportTrackFile(const QString& folder, const QString& fileName, QString* er
             *error = checked.reason;
         return false;
     }
-    return WriteTrack(folder, fileName, checked, columns, error);
+    return WriteTrack(folder, fileName, checked, columns, error, notes);
 }
 
 TrackImportResult ImportChosenTracks(const QString& folder, const std::function<void()>& perFile)
@@ -867,7 +892,7 @@ TrackImportResult ImportChosenTracks(const QString& folder, const std::function<
         else if (checked.id != mem.IntAt(row, cId) || checked.digest != mem.StringAt(row, cDigest))
             error = QStringLiteral("File %1 skipped: it was changed after it was listed").arg(fileName);
         else
-            ok = WriteTrack(folder, fileName, checked, columns, &error);
+            ok = WriteTrack(folder, fileName, checked, columns, &error, &result.notes);
         if (ok) {
             ++result.imported;
         } else {
@@ -936,7 +961,9 @@ QString TrackRefusalMessage(const QStringList& refusals)
 QString TrackImportMessage(const TrackImportResult& result)
 {
     QString text = QStringLiteral("Finished. ") + QString::number(result.imported) + QStringLiteral(" tracks imported");
-    if (result.failed == 0)
+    if (result.failed > 0)
+        text += QStringLiteral(", %1 failed").arg(result.failed);
+    if (result.failures.isEmpty() && result.notes.isEmpty())
         return text;
-    return SummaryMessage(text + QStringLiteral(", %1 failed").arg(result.failed), result.failures);
+    return SummaryMessage(text, result.failures + result.notes);
 }

@@ -324,7 +324,8 @@ TEST_F(SessionChartsTest, LapComparisonStartsLapsAfterTheLapRowsBefore)
 }
 
 // A session of more than 255 laps lists lap numbers again (the logger
-// counts laps in one byte): each listing takes its own run of samples.
+// counts laps in one byte): each listing takes its own run of samples and
+// is counted on past the byte.
 TEST_F(SessionChartsTest, LapComparisonRepeatedLapNumbersShareNoSample)
 {
     Insert({25, 0, {{1, 1000}, {2, 1000}, {1, 1000}}, {},
@@ -341,7 +342,7 @@ TEST_F(SessionChartsTest, LapComparisonRepeatedLapNumbersShareNoSample)
     }
     EXPECT_EQ(rpms, (std::multiset<int>{100, 101, 200, 201, 300, 301, 302}));
     std::sort(counts.begin(), counts.end());
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 2}}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {257, 3}}));
 }
 
 // Imported sessions: every listed lap's samples, each lap counted from its

@@ -12,6 +12,7 @@
 
 #include "analysis/gps_shots.h"
 #include "analysis/gps_window_fixture.h"
+#include "analysis/sim_sessions.h"
 #include "analysis/gpscanvas.h"
 #include "analysis/ugpspowiazany.h"
 #include "shell/common/stale.h"
@@ -105,6 +106,34 @@ TEST_F(LinkedView, OneLapWithStartAndSectorPicturesAndTheCursor)
     // Lap 0 from a chart does not switch a lap view.
     window->GpsCursor(100, 0, ids[0]);
     EXPECT_EQ(window->ShownLap(), 3);
+}
+
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): a lap draws its own samples only, as the
+// same session stored now does, whichever number it was stored under.
+class LinkedViewOfRepeatingLapNumbers : public gpstest::MapWindowTest<Tfgpspowiazany> {};
+
+TEST_F(LinkedViewOfRepeatingLapNumbers, ALapDrawsItsOwnSamplesOnly)
+{
+    const auto [counted, byte] = simsessions::ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Open(std::vector<int>{counted, byte});
+    for (int lap : {1, 45, 256, 257, 300}) {
+        SCOPED_TRACE(lap);
+        ASSERT_TRUE(window->GpsDraw(counted, lap, QStringLiteral(" LAP-%1").arg(lap)));
+        std::vector<std::pair<int, QString>> expected;  // (data, dataso)
+        for (int r = 0; r < window->memdane.RecordCount(); ++r)
+            expected.emplace_back(window->memdane.IntAt(r, gpData), window->memdane.StringAt(r, gpDataso));
+        const int scroll = window->ScrollBar1->maximum();
+        ASSERT_TRUE(window->GpsDraw(byte, lap, QStringLiteral(" LAP-%1").arg(lap)));
+        ASSERT_EQ(window->memdane.RecordCount(), int(expected.size()));
+        for (int r = 0; r < window->memdane.RecordCount(); ++r) {
+            ASSERT_EQ(window->memdane.IntAt(r, gpData), expected[size_t(r)].first) << r;
+            ASSERT_EQ(window->memdane.StringAt(r, gpDataso), expected[size_t(r)].second) << r;
+        }
+        EXPECT_EQ(window->ScrollBar1->maximum(), scroll);
+        EXPECT_LT(scroll, 100);  // one lap of about 6 s
+    }
 }
 
 TEST_F(LinkedView, WholeSessionInLapColoursWithAStartPerLap)

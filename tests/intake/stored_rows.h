@@ -15,6 +15,7 @@
 #include "kromsim.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
+#include "support/numbercell.h"
 #include "support/timetexts.h"
 
 namespace stored {
@@ -120,22 +121,6 @@ inline Table Laps(int idNag, const QStringList& columns)
 inline Table Sectors(int idNag, const QStringList& columns)
 {
     return Read(QStringLiteral("SEKTORY"), columns, idNag, QStringLiteral("NR_OKRAZENIA, NR_SEKTORA"));
-}
-
-inline bool IsNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 inline bool SameCell(const QVariant& got, const QVariant& expected)

@@ -710,6 +710,97 @@ TEST_F(ImportTest, LapsPastTheLapBytesWrapAreCountedOn)
     }
 }
 
+// A 300-lap session whose lap line at the lap byte's wrap (255 -> 0) is
+// corrupt (its crossing beyond its second) or missing (an ordinary record
+// in its place): the count still goes on past 255.  The lap the lost line
+// closed merges with the next, as a lost line does below 255, and no lap
+// number comes twice: no lap 0 holding two laps, no laps 1-44 again.
+TEST_F(ImportTest, LapCountSurvivesALostLineAtTheLapBytesWrap)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(uint8_t* line, const uint8_t* before);
+    };
+    const Case cases[] = {
+        {"wrap line corrupt", [](uint8_t* line, const uint8_t*) { line[sample_offsets::kLineHundredths] = 150; }},
+        {"wrap line missing",
+         [](uint8_t* line, const uint8_t* before) { line[sample_offsets::kType] = before[sample_offsets::kType]; }},
+    };
+    constexpr int kDriven = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kromsim::SessionOptions s;
+        s.laps = kDriven;
+        s.sectorsPerLap = 2;
+        s.trackScale = kromsim::kSmallestTrack;
+        s.end = QDateTime(QDate(2024, 7, 2), QTime(0, 0), Qt::UTC);
+        const kromsim::DumpOptions dump = kromsim::LongSessionDump(1, 77, s);
+        kromsim::DumpImage image(dump.records);
+        const kromsim::SessionTruth t = kromsim::BuildDump(dump, image).sessions.at(0);
+        ASSERT_FALSE(t.wraps);
+        ASSERT_EQ(int(t.laps.size()), kDriven);
+
+        // The one lap line of byte 0 is the wrap's (the first line carries 1).
+        int spoiled = 0;
+        const uint8_t* before = nullptr;
+        for (int r = t.startRecord; r < t.startRecord + t.records; ++r) {
+            for (int half = 0; half < 2; ++half) {
+                uint8_t* sample = image.RecordData(r) + half * kSampleRecordSize;
+                if (sample[sample_offsets::kType] == kSampleLapLine && sample[sample_offsets::kLap] == 0) {
+                    c.spoil(sample, before);
+                    ++spoiled;
+                }
+                before = sample;
+            }
+        }
+        ASSERT_EQ(spoiled, 1);
+        ASSERT_TRUE(image.Save(folder.filePath(QStringLiteral("dane1_77.bin"))));
+        ASSERT_EQ(Import().imported, 1);
+        const int id = db.Scalar(QStringLiteral("select max(ID_NAG) from NAGLOWKI")).toInt();
+
+        // Laps 255 and 256 (truth indexes 254, 255) are one lap numbered 256.
+        std::vector<Row> expectedLaps;
+        for (int nr = 1; nr <= kDriven; ++nr) {
+            int czas = t.laps[size_t(nr - 1)].czasSs;
+            if (nr == 255)
+                continue;
+            if (nr == 256)
+                czas += t.laps[254].czasSs;
+            expectedLaps.push_back({nr, czas, SessionTimeText(czas)});
+        }
+        EXPECT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
+        // Likewise the last sector of lap 255 runs into the first of 256.
+        std::vector<kromsim::SimSector> sectors = t.sectors;
+        for (size_t i = 0; i + 1 < sectors.size(); ++i) {
+            if (sectors[i].nrOkrazenia == 255 && sectors[i + 1].nrOkrazenia == 256) {
+                sectors[i + 1].czasSs += sectors[i].czasSs;
+                sectors.erase(sectors.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        }
+        ASSERT_EQ(sectors.size(), t.sectors.size() - 1);
+        EXPECT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(sectors)));
+
+        // The samples' lap numbers never go back: each lap is one run of rows.
+        TIBQuery q(db.dm().TransBrowse);
+        q.SetSQL(QStringLiteral("select OKRAZENIE from POZYCJE where ID_NAGLOWKA = :N order by DATA_SS"));
+        q.ParamByName(QStringLiteral("N"), id);
+        int previous = 0, rows = 0;
+        for (q.Open(); !q.Eof(); q.Next(), ++rows) {
+            const int lap = q.FieldByName(QStringLiteral("OKRAZENIE")).AsInteger();
+            ASSERT_GE(lap, previous) << "row " << rows;
+            previous = lap;
+        }
+        EXPECT_EQ(rows, t.positionRows);
+        EXPECT_EQ(previous, kDriven + 1);  // the in-lap
+
+        db.Exec(QStringLiteral("delete from POZYCJE"));
+        db.Exec(QStringLiteral("delete from OKRAZENIA_REJ"));
+        db.Exec(QStringLiteral("delete from SEKTORY"));
+        db.Exec(QStringLiteral("delete from NAGLOWKI"));
+    }
+}
+
 // Rises and falls count only when the previous RPM is not 0: the climb
 // from 0 to 5000 is no rise, the drop from 4000 to 0 is a fall.
 TEST_F(ImportTest, RiseFromZeroRpmIsNotCounted)
@@ -1133,7 +1224,8 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
 // The database file deleted or replaced while the program runs: the
 // engine would go on writing into the file that is gone.  The session is
 // rolled back, the message says the file is gone, nothing is counted as
-// stored, and no further session is offered.
+// stored, and no further session is offered: the closing counts name it as
+// not tried.
 TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
 {
     struct Case {
@@ -1184,7 +1276,8 @@ TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
                                                   "replaced while the program was running, and nothing more can be "
                                                   "stored in it.")
                                        .arg(own.Path()),
-                               Finished(0, 0, 1)}));
+                               Finished(0, 0, 1) + QStringLiteral("\nNot tried: 1\n") +
+                                   SessionName(2, QStringLiteral("dane1_77.bin"), June20(10, 59, 58))}));
     }
 }
 

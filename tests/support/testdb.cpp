@@ -2,7 +2,12 @@
 
 #include <QFile>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <stdexcept>
+
+#include "shell/data/dbcreate.h"
 
 namespace {
 
@@ -69,4 +74,27 @@ QVariant TestDatabase::Scalar(const QString& sql)
     if (q.Eof())
         return {};
     return q.FieldValue(0);
+}
+
+QString MakeServerDatabaseFile(const QTemporaryDir& dir, QString* error)
+{
+    const passwd* pw = ::getpwnam("firebird");
+    if (!pw) {
+        *error = QStringLiteral("there is no user firebird");
+        return {};
+    }
+    if (!dir.isValid()) {
+        *error = QStringLiteral("cannot create a temporary folder");
+        return {};
+    }
+    const QString path = dir.filePath(QStringLiteral("KROMDB.GDB"));
+    if (!CreateDatabaseFile(path, error))
+        return {};
+    for (const QString& p : {dir.path(), path}) {
+        if (::chown(QFile::encodeName(p).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            *error = QStringLiteral("cannot give %1 to the user firebird").arg(p);
+            return {};
+        }
+    }
+    return path;
 }

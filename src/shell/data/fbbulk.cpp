@@ -1,8 +1,8 @@
 #include "shell/data/fbbulk.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include <QFile>
 
+#include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <algorithm>
@@ -10,21 +10,27 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
-static_assert(std::is_same_v<FB_API_HANDLE, unsigned int>, "client API handles are held as unsigned int");
+using namespace Firebird;
 
 namespace {
 
+IMaster* Master()
+{
+    static IMaster* const master = fb_get_master_interface();
+    return master;
+}
+
 // The error codes of a status vector, in order (the arguments between them
 // skipped).
-std::vector<long> StatusCodes(const ISC_STATUS* status)
+std::vector<long> StatusCodes(const intptr_t* status)
 {
     std::vector<long> codes;
-    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
-        const ISC_STATUS kind = *p++;
+    for (const intptr_t* p = status; *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
         if (kind == isc_arg_gds)
             codes.push_back(static_cast<long>(*p));
         p += kind == isc_arg_cstring ? 2 : 1;
@@ -33,7 +39,9 @@ std::vector<long> StatusCodes(const ISC_STATUS* status)
 }
 
 // The engine's message of a failed call: its lines joined by line breaks.
-[[noreturn, gnu::cold]] void ThrowStatus(const ISC_STATUS* status)
+// A failure that lost the connection's attachment marks the connection, so
+// that its next transaction attaches again, and says so first.
+[[noreturn, gnu::cold]] void ThrowStatus(const intptr_t* status, FbConnection* connection = nullptr)
 {
     std::vector<long> codes = StatusCodes(status);
     const ISC_STATUS* p = status;
@@ -46,16 +54,39 @@ std::vector<long> StatusCodes(const ISC_STATUS* status)
     }
     if (text.isEmpty())
         text = QStringLiteral("Database error");
+    if (connection && std::any_of(codes.begin(), codes.end(), IsLostConnectionCode)) {
+        connection->NoteLost();
+        throw DatabaseConnectionLost(
+            (QStringLiteral("The connection to the database server was lost; the next action connects again.\n") + text)
+                .toStdString(),
+            std::move(codes));
+    }
     throw DatabaseError(text.toStdString(), std::move(codes));
 }
 
-inline void Check(const ISC_STATUS* status)
-{
-    if (status[0] == 1 && status[1] != 0) [[unlikely]]
-        ThrowStatus(status);
-}
-
 [[noreturn, gnu::cold]] void Fail(const char* text) { throw DatabaseError(text); }
+[[noreturn, gnu::cold]] void Fail(const QString& text) { throw DatabaseError(text.toStdString()); }
+
+// A status object of the engine's interfaces, kept for one object's calls:
+// every call clears it first.
+// Its errors name the connection they were met on (see ThrowStatus).
+class Status : public CheckStatusWrapper {
+public:
+    explicit Status(FbConnection* on = nullptr) : CheckStatusWrapper(Master()->getStatus()), connection(on) {}
+    ~Status() { dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+
+    bool Failed() const { return (getState() & IStatus::STATE_ERRORS) != 0; }
+    void Check() const
+    {
+        if (Failed()) [[unlikely]]
+            ThrowStatus(getErrors(), connection);
+    }
+    [[noreturn]] void Raise() const { ThrowStatus(getErrors(), connection); }
+
+    FbConnection* connection;
+};
 
 // Day 0 of the program's date-time convention (30 December 1899) as a
 // Modified Julian Day, the engine's day count.
@@ -84,20 +115,6 @@ TDateTime FromIscTimestamp(ISC_DATE date, ISC_TIME time)
     return days >= 0 ? days + frac : days - frac;
 }
 
-// An XSQLDA for n variables in a buffer of its own.
-struct Sqlda {
-    std::vector<char> mem;
-    XSQLDA* p = nullptr;
-
-    void resize(int n)
-    {
-        mem.assign(XSQLDA_LENGTH(std::max(n, 1)), 0);
-        p = reinterpret_cast<XSQLDA*>(mem.data());
-        p->version = SQLDA_VERSION1;
-        p->sqln = short(std::max(n, 1));
-    }
-};
-
 double Pow10(int e)
 {
     static const double table[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
@@ -105,48 +122,174 @@ double Pow10(int e)
     return e >= 0 && e <= 18 ? table[e] : std::pow(10.0, e);
 }
 
+template <class T>
+T Load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T>
+void Store(char* p, const T& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Releases an interface whose closing call failed (a successful close,
+// commit, free or detach releases it itself).
+template <class I>
+void Drop(I*& object)
+{
+    if (object)
+        object->release();
+    object = nullptr;
+}
+
+// A message buffer, aligned for every type a message holds.
+struct MessageBuffer {
+    std::vector<uint64_t> words;
+    char* data() { return reinterpret_cast<char*>(words.data()); }
+    const char* data() const { return reinterpret_cast<const char*>(words.data()); }
+    void resize(unsigned bytes) { words.assign((std::max(bytes, 8u) + 7) / 8, 0); }
+};
+
+// Metadata held by reference.
+class Metadata {
+public:
+    Metadata() = default;
+    explicit Metadata(IMessageMetadata* m) : m_(m) {}
+    ~Metadata() { reset(); }
+    Metadata(const Metadata&) = delete;
+    Metadata& operator=(const Metadata&) = delete;
+    Metadata& operator=(IMessageMetadata* m)
+    {
+        reset();
+        m_ = m;
+        return *this;
+    }
+    void reset() { Drop(m_); }
+    IMessageMetadata* get() const { return m_; }
+    IMessageMetadata* operator->() const { return m_; }
+
+private:
+    IMessageMetadata* m_ = nullptr;
+};
+
 }  // namespace
+
+// -------------------------------------------------------------- FbConnection
+
+FbConnection::FbConnection() = default;
+
+FbConnection::~FbConnection() { Detach(); }
+
+void FbConnection::Attach(const QString& database, const QString& user, const QString& password)
+{
+    Detach();
+    Status st;
+    IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    st.Check();
+    const QByteArray u = user.toUtf8(), p = password.toUtf8();
+    dpb->insertString(&st, isc_dpb_user_name, u.constData());
+    dpb->insertString(&st, isc_dpb_password, p.constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    if (st.Failed()) {
+        dpb->dispose();
+        st.Raise();
+    }
+    IProvider* provider = Master()->getDispatcher();
+    const QByteArray name = QFile::encodeName(database);
+    IAttachment* att = provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    provider->release();
+    dpb->dispose();
+    st.Check();
+    att_ = att;
+    lost_ = false;
+    database_ = database;
+    user_ = user;
+    password_ = password;
+    ++epoch_;
+}
+
+void FbConnection::reattach()
+{
+    try {
+        Attach(database_, user_, password_);
+    } catch (const DatabaseError& e) {
+        lost_ = true;
+        throw DatabaseConnectionLost(
+            (QStringLiteral("The connection to the database server was lost, and connecting again failed:\n") +
+             QString::fromUtf8(e.what()))
+                .toStdString(),
+            e.Codes());
+    }
+}
+
+void FbConnection::Detach()
+{
+    lost_ = false;
+    if (!att_)
+        return;
+    // The engine refuses to detach with transactions open: end them
+    // first (a copy, as each rollback leaves the set).
+    const std::unordered_set<FbTransaction*> open = active_;
+    for (FbTransaction* t : open)
+        t->Rollback();
+    active_.clear();
+    Status st;
+    att_->detach(&st);
+    if (st.Failed())
+        att_->release();  // a connection already lost: nothing to end on the server
+    att_ = nullptr;
+    ++epoch_;
+}
 
 // ------------------------------------------------------------- FbTransaction
 
-FbTransaction::FbTransaction(QSqlDatabase db) : qdb_(std::move(db)) {}
+FbTransaction::FbTransaction(FbConnection& connection) : connection_(&connection) {}
 
 FbTransaction::~FbTransaction() { Rollback(); }
 
-void FbTransaction::start(const char* tpb, short length)
+ITransaction* FbTransaction::handle() const
 {
-    if (tr_ != 0)
+    if (!tr_)
+        Fail("Transaction is not active");
+    return tr_;
+}
+
+IAttachment* FbTransaction::attachment() const { return att_; }
+
+void FbTransaction::start(const unsigned char* tpb, unsigned length)
+{
+    if (tr_)
         Fail("Transaction is already active");
-    if (!qdb_.isOpen())
+    if (connection_->lost_)
+        connection_->reattach();
+    IAttachment* att = connection_->att_;
+    if (!att)
         Fail("Database is not open");
-    // The QIBASE driver hands out its isc_db_handle; Qt may name the type
-    // by what the typedef stands for ("uint").
-    const QVariant h = qdb_.driver()->handle();
-    if (qdb_.driverName() != QLatin1String("QIBASE") || !h.isValid() ||
-        h.metaType().sizeOf() != qsizetype(sizeof(isc_db_handle)))
-        Fail("The connection is not a Firebird connection");
-    db_ = *static_cast<const isc_db_handle*>(h.constData());
-    if (db_ == 0)
-        Fail("Database is not open");
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = 0;
-    isc_start_transaction(status, &tr, 1, &db_, length, tpb);
-    Check(status);
+    Status st(connection_);
+    ITransaction* tr = att->startTransaction(&st, length, tpb);
+    st.Check();
     tr_ = tr;
+    att_ = att;
+    writes_ = false;
+    connection_->active_.insert(this);
     ++generation_;
 }
 
 void FbTransaction::StartRead()
 {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
     start(tpb, sizeof tpb);
 }
 
 void FbTransaction::StartWrite(int lockTimeoutSeconds)
 {
-    char tpb[16];
-    short n = 0;
+    unsigned char tpb[16];
+    unsigned n = 0;
     tpb[n++] = isc_tpb_version3;
     tpb[n++] = isc_tpb_write;
     tpb[n++] = isc_tpb_concurrency;
@@ -155,54 +298,112 @@ void FbTransaction::StartWrite(int lockTimeoutSeconds)
         tpb[n++] = isc_tpb_lock_timeout;
         tpb[n++] = 4;
         for (int i = 0; i < 4; ++i)  // little-endian, as every parameter block
-            tpb[n++] = char((uint32_t(lockTimeoutSeconds) >> (8 * i)) & 0xFF);
+            tpb[n++] = static_cast<unsigned char>((uint32_t(lockTimeoutSeconds) >> (8 * i)) & 0xFF);
     }
     start(tpb, n);
+    writes_ = true;
 }
 
 void FbTransaction::Commit()
 {
-    if (tr_ == 0)
-        Fail("Transaction is not active");
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = tr_;
-    if (isc_commit_transaction(status, &tr) == 0) {
-        tr_ = 0;
-        return;
+    handle();
+    if (writes_ && connection_->commitCheck_) {
+        try {
+            connection_->commitCheck_();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
     }
+    ITransaction* tr = tr_;
+    connection_->active_.erase(this);
+    tr_ = nullptr;
+    Status st(connection_);
+    tr->commit(&st);
+    if (!st.Failed())
+        return;  // the commit released the transaction
     // The failed transaction still holds its locks on the server: end it here.
-    ISC_STATUS_ARRAY ignored;
-    isc_rollback_transaction(ignored, &tr);
-    tr_ = 0;
-    ThrowStatus(status);
+    Status ignored;
+    tr->rollback(&ignored);
+    if (ignored.Failed())
+        tr->release();
+    st.Raise();
 }
 
 void FbTransaction::Rollback()
 {
-    if (tr_ == 0)
+    if (!tr_)
         return;
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = tr_;
-    isc_rollback_transaction(status, &tr);
-    tr_ = 0;
+    ITransaction* tr = tr_;
+    connection_->active_.erase(this);
+    tr_ = nullptr;
+    Status st(connection_);
+    tr->rollback(&st);
+    if (st.Failed())
+        tr->release();  // ended with its attachment, or the connection is lost
 }
 
 // --------------------------------------------------------------- FbStatement
 
 namespace {
 
-// How a result column is read.
+// How a value sits in a message.
 enum class Kind : uint8_t { Short, Long, Int64, Float, Double, Text, Varying, Timestamp, Date, Time, Blob, Boolean, Other };
 
+Kind KindOf(unsigned sqlType)
+{
+    switch (sqlType & ~1u) {
+    case SQL_SHORT: return Kind::Short;
+    case SQL_LONG: return Kind::Long;
+    case SQL_INT64: return Kind::Int64;
+    case SQL_FLOAT: return Kind::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return Kind::Double;
+    case SQL_TEXT: return Kind::Text;
+    case SQL_VARYING: return Kind::Varying;
+    case SQL_TIMESTAMP: return Kind::Timestamp;
+    case SQL_TYPE_DATE: return Kind::Date;
+    case SQL_TYPE_TIME: return Kind::Time;
+    case SQL_BLOB: return Kind::Blob;
+    case SQL_BOOLEAN: return Kind::Boolean;
+    default: return Kind::Other;
+    }
+}
+
+bool IsNumber(Kind k) { return k <= Kind::Double; }
+bool IsWholeNumber(Kind k, int scale) { return k <= Kind::Int64 && scale == 0; }
+
+const char* KindName(Kind k)
+{
+    switch (k) {
+    case Kind::Text:
+    case Kind::Varying: return "text";
+    case Kind::Timestamp: return "a date and time";
+    case Kind::Date: return "a date";
+    case Kind::Time: return "a time";
+    case Kind::Blob: return "a blob";
+    case Kind::Boolean: return "a boolean";
+    default: return "no number";
+    }
+}
+
+// A result column: as declared, and as the statement's output message holds it.
 struct OutCol {
-    Kind kind = Kind::Other;
+    Kind declared = Kind::Other;
+    short declaredScale = 0;
+    Kind kind = Kind::Other;  // in the message
     short scale = 0;
-    short len = 0;
+    unsigned len = 0;
+    unsigned offset = 0, nullOffset = 0;
     const char* data = nullptr;
     const short* ind = nullptr;
+    bool asked = false;  // ReadAs or a binding chose the message type
+    FbStatement::Number number = FbStatement::Number::Int32;
+    QString origin;  // "TABLE.COLUMN", or the alias of an expression
+    QString alias;
 };
 
-// Storage of one input variable.
+// Storage of one input marker's value.
 struct InVar {
     union {
         int32_t i32;
@@ -210,44 +411,90 @@ struct InVar {
         double f64;
         ISC_TIMESTAMP ts;
         ISC_QUAD blobId;
+        unsigned char b;
     } num{};
     std::string text;
     QByteArray blob;
     bool pendingBlob = false;
-    short ind = -1;
-    short described = 0;  // the engine's type of the marker
+    bool null = true;
+    unsigned type = 0;  // the message type of the value set; 0: as declared
+    unsigned len = 0;
+    unsigned declaredType = 0;
+    // The message as it is laid out now.
+    unsigned layoutType = 0, layoutLen = 0;
+    unsigned offset = 0, nullOffset = 0;
 };
+
+// Block-fetch copies from the message into a caller array.
+enum class Copy : uint8_t { Int32, DoubleToInt32, Double };
+
+constexpr unsigned kMaxText = 32765;  // the longest VARCHAR value a message holds
+
+[[noreturn, gnu::cold]] void NotANumber(const OutCol& o)
+{
+    Fail(QStringLiteral("The column %1 cannot be read as a number: it holds %2.")
+             .arg(o.origin, QString::fromLatin1(KindName(o.declared))));
+}
+
+int64_t RoundToInt64(double v)
+{
+    if (!(std::fabs(v) < 9.2e18))
+        Fail("Value out of range for an integer");
+    return int64_t(std::nearbyint(v));  // halves to the even neighbour
+}
+
+int32_t RoundToInt32(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!(r >= double(std::numeric_limits<int32_t>::min()) && r <= double(std::numeric_limits<int32_t>::max())))
+        Fail("Value out of range for a 32-bit integer");
+    return int32_t(r);
+}
 
 }  // namespace
 
 struct FbStatement::Impl {
     FbTransaction* tr = nullptr;
-    isc_stmt_handle stmt = 0;
-    Sqlda in, out;
+    IAttachment* att = nullptr;  // the statement's attachment
+    IStatement* stmt = nullptr;
+    IResultSet* rs = nullptr;
+    FbConnection* conn = nullptr;  // the transaction's, for its errors
+    Status st;                     // for the calls of the fetch loops
+    unsigned stmtType = 0;
+
+    Metadata declaredIn, declaredOut;
+    // Inputs: per marker its value; per named parameter its markers.
     std::vector<InVar> ins;
-    std::vector<std::vector<int>> paramVars;  // per parameter: its variables
+    std::vector<std::vector<int>> paramVars;
     QStringList names;
-    std::vector<char> outData;
-    std::vector<short> outInd;
+    Metadata inMeta;
+    MessageBuffer inBuf;
+    bool inLaidOut = false;
+
+    // Outputs.
     std::vector<OutCol> outs;
-    // Result columns bound to caller arrays (BindInts, BindDoubles).
+    Metadata outMeta;
+    MessageBuffer outBuf;
+    bool outLaidOut = false;
+
     struct Bound {
         int column;
         char* base;
         size_t size;
+        Copy copy;
     };
     std::vector<Bound> bound;
-    int stmtType = 0;
-    bool cursorOpen = false;
 
-    isc_tr_handle* trHandle()
+    ITransaction* trHandle()
     {
         if (!tr->Active())
             Fail("Transaction is not active");
-        return &tr->handle();
+        if (tr->attachment() != att)
+            Fail("The statement belongs to another attachment");
+        return tr->handle();
     }
 
-    XSQLVAR& var(int v) { return in.p->sqlvar[v]; }
+    // ---- inputs
 
     template <class F>
     void each(int param, F&& f)
@@ -255,46 +502,221 @@ struct FbStatement::Impl {
         if (param < 0 || param >= int(paramVars.size())) [[unlikely]]
             Fail("Parameter index out of range");
         for (int v : paramVars[size_t(param)]) {
-            XSQLVAR& x = var(v);
             InVar& s = ins[size_t(v)];
             s.pendingBlob = false;
-            s.ind = 0;
-            x.sqlind = &s.ind;
-            x.sqlscale = 0;
-            x.sqlsubtype = 0;
-            f(x, s);
+            s.null = false;
+            f(s);
         }
+    }
+
+    // Builds the input message for the types of the values set, when they
+    // differ from its present layout.
+    void layOutInputs()
+    {
+        bool same = inLaidOut;
+        for (const InVar& s : ins)
+            same = same && s.type == s.layoutType && s.len <= s.layoutLen;
+        if (same)
+            return;
+        Status status(conn);
+        IMetadataBuilder* b = declaredIn->getBuilder(&status);
+        status.Check();
+        for (unsigned v = 0; v < ins.size(); ++v) {
+            InVar& s = ins[v];
+            if (s.type == 0)
+                continue;
+            // A text keeps room for longer ones, so that a loop of texts
+            // of growing length lays the message out a few times only.
+            unsigned len = s.len;
+            if (s.type == SQL_VARYING)
+                len = std::min(kMaxText, std::max({len, s.layoutType == SQL_VARYING ? s.layoutLen : 0u, 32u}));
+            b->setType(&status, v, s.type);
+            b->setLength(&status, v, len);
+            b->setScale(&status, v, 0);
+            b->setSubType(&status, v, 0);
+            if (s.type == SQL_VARYING)
+                b->setCharSet(&status, v, 4);  // UTF8, the attachment's
+            s.layoutType = s.type;
+            s.layoutLen = len;
+        }
+        IMessageMetadata* m = status.Failed() ? nullptr : b->getMetadata(&status);
+        b->release();
+        status.Check();
+        inMeta = m;
+        inBuf.resize(m->getMessageLength(&status));
+        for (unsigned v = 0; v < ins.size(); ++v) {
+            InVar& s = ins[v];
+            s.offset = m->getOffset(&status, v);
+            s.nullOffset = m->getNullOffset(&status, v);
+            if (s.type == 0) {
+                s.layoutType = m->getType(&status, v);
+                s.layoutLen = m->getLength(&status, v);
+            }
+        }
+        status.Check();
+        inLaidOut = true;
     }
 
     void writeBlobs()
     {
-        for (size_t v = 0; v < ins.size(); ++v) {
-            InVar& s = ins[v];
-            if (!s.pendingBlob)
+        for (InVar& s : ins) {
+            if (!s.pendingBlob || s.null)
                 continue;
-            ISC_STATUS_ARRAY status;
-            isc_blob_handle blob = 0;
+            Status status(conn);
             s.num.blobId = ISC_QUAD{};
-            isc_create_blob2(status, &tr->attachment(), trHandle(), &blob, &s.num.blobId, 0, nullptr);
-            Check(status);
+            IBlob* blob = att->createBlob(&status, trHandle(), &s.num.blobId, 0, nullptr);
+            status.Check();
             const char* p = s.blob.constData();
             qsizetype left = s.blob.size();
             while (left > 0) {
-                const unsigned short n = static_cast<unsigned short>(std::min<qsizetype>(left, 32768));
-                if (isc_put_segment(status, &blob, n, p) != 0) {
-                    ISC_STATUS_ARRAY ignored;
-                    isc_cancel_blob(ignored, &blob);
-                    ThrowStatus(status);
+                const unsigned n = unsigned(std::min<qsizetype>(left, 32768));
+                blob->putSegment(&status, n, p);
+                if (status.Failed()) {
+                    Status ignored;
+                    blob->cancel(&ignored);
+                    if (ignored.Failed())
+                        blob->release();
+                    status.Raise();
                 }
                 p += n;
                 left -= n;
             }
-            isc_close_blob(status, &blob);
-            Check(status);
+            blob->close(&status);
+            if (status.Failed()) {
+                blob->release();
+                status.Raise();
+            }
         }
     }
 
-    XSQLDA* inputs() { return in.p->sqld > 0 ? in.p : nullptr; }
+    // The values into the input message.
+    void* inputs()
+    {
+        if (ins.empty())
+            return nullptr;
+        layOutInputs();
+        writeBlobs();
+        char* m = inBuf.data();
+        for (const InVar& s : ins) {
+            Store<short>(m + s.nullOffset, s.null ? -1 : 0);
+            if (s.null)
+                continue;
+            char* p = m + s.offset;
+            switch (s.layoutType) {
+            case SQL_LONG: Store(p, s.num.i32); break;
+            case SQL_INT64: Store(p, s.num.i64); break;
+            case SQL_DOUBLE: Store(p, s.num.f64); break;
+            case SQL_TIMESTAMP: Store(p, s.num.ts); break;
+            case SQL_BLOB: Store(p, s.num.blobId); break;
+            case SQL_BOOLEAN: Store(p, s.num.b); break;
+            case SQL_VARYING:
+                Store(p, uint16_t(s.text.size()));
+                std::memcpy(p + 2, s.text.data(), s.text.size());
+                break;
+            default: break;
+            }
+        }
+        return m;
+    }
+
+    // ---- outputs
+
+    void layOutOutputs()
+    {
+        if (outLaidOut)
+            return;
+        Status status(conn);
+        // The message type each column is asked for.  Whole numbers come as
+        // the integer asked for; integers of floating or scaled columns
+        // come as doubles and are rounded here, halves to even.
+        struct Type {
+            unsigned type, len;
+        };
+        std::vector<Type> types(outs.size(), Type{0, 0});
+        bool differs = false;
+        for (unsigned c = 0; c < outs.size(); ++c) {
+            const OutCol& o = outs[c];
+            if (!o.asked)
+                continue;
+            Type t{SQL_DOUBLE, 8};
+            if (o.number != Number::Double && IsWholeNumber(o.declared, o.declaredScale))
+                t = o.number == Number::Int32 ? Type{SQL_LONG, 4} : Type{SQL_INT64, 8};
+            const bool same = (declaredOut->getType(&status, c) & ~1u) == t.type &&
+                              declaredOut->getLength(&status, c) == t.len && o.declaredScale == 0;
+            if (!same) {
+                types[c] = t;
+                differs = true;
+            }
+        }
+        status.Check();
+        if (!differs) {
+            // The statement's own message: the engine copies its rows as they are.
+            declaredOut->addRef();
+            outMeta = declaredOut.get();
+        } else {
+            IMetadataBuilder* b = declaredOut->getBuilder(&status);
+            status.Check();
+            for (unsigned c = 0; c < outs.size(); ++c) {
+                if (types[c].type == 0)
+                    continue;
+                b->setType(&status, c, types[c].type);
+                b->setLength(&status, c, types[c].len);
+                b->setScale(&status, c, 0);
+                b->setSubType(&status, c, 0);
+            }
+            IMessageMetadata* m = status.Failed() ? nullptr : b->getMetadata(&status);
+            b->release();
+            status.Check();
+            outMeta = m;
+        }
+        IMessageMetadata* m = outMeta.get();
+        outBuf.resize(m->getMessageLength(&status));
+        for (unsigned c = 0; c < outs.size(); ++c) {
+            OutCol& o = outs[c];
+            o.kind = KindOf(m->getType(&status, c));
+            o.scale = short(m->getScale(&status, c));
+            o.len = m->getLength(&status, c);
+            o.offset = m->getOffset(&status, c);
+            o.nullOffset = m->getNullOffset(&status, c);
+            o.data = outBuf.data() + o.offset;
+            o.ind = reinterpret_cast<const short*>(outBuf.data() + o.nullOffset);
+        }
+        status.Check();
+        clearRow();
+        outLaidOut = true;
+    }
+
+    // Every column reads NULL (before the first row and after the last).
+    void clearRow()
+    {
+        for (const OutCol& o : outs)
+            Store<short>(outBuf.data() + o.nullOffset, -1);
+    }
+
+    void ask(int column, Number number)
+    {
+        OutCol& o = outs.at(size_t(column));
+        if (!IsNumber(o.declared))
+            NotANumber(o);
+        if (o.asked && o.number == number)
+            return;
+        if (rs)
+            Fail("A column's type cannot change while its cursor is open");
+        o.asked = true;
+        o.number = number;
+        outLaidOut = false;
+    }
+
+    void closeCursor()
+    {
+        if (!rs)
+            return;
+        Status status(conn);
+        rs->close(&status);
+        if (status.Failed())
+            rs->release();  // a cursor of an ended transaction is closed already
+        rs = nullptr;
+    }
 
     const OutCol& col(int c) const
     {
@@ -307,120 +729,67 @@ struct FbStatement::Impl {
 FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std::make_unique<Impl>())
 {
     d->tr = &transaction;
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle* tr = d->trHandle();
+    d->conn = &transaction.Connection();
+    d->st.connection = d->conn;
+    d->att = transaction.attachment();
+    ITransaction* tr = d->trHandle();
     PositionalSql ps = ToPositionalSql(sql);
     d->names = std::move(ps.names);
     const QByteArray text = ps.text.toUtf8();
 
-    isc_dsql_allocate_statement(status, &transaction.attachment(), &d->stmt);
-    Check(status);
-    try {
-        d->out.resize(24);
-        isc_dsql_prepare(status, tr, &d->stmt, 0, text.constData(), SQL_DIALECT_V6, d->out.p);
-        Check(status);
-        if (d->out.p->sqld > d->out.p->sqln) {
-            d->out.resize(d->out.p->sqld);
-            isc_dsql_describe(status, &d->stmt, SQL_DIALECT_V6, d->out.p);
-            Check(status);
-        }
-        d->in.resize(8);
-        isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->in.p);
-        Check(status);
-        if (d->in.p->sqld > d->in.p->sqln) {
-            d->in.resize(d->in.p->sqld);
-            isc_dsql_describe_bind(status, &d->stmt, SQL_DIALECT_V6, d->in.p);
-            Check(status);
-        }
+    Status& st = d->st;
+    d->stmt = d->att->prepare(&st, tr, 0, text.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    st.Check();
+    d->stmtType = d->stmt->getType(&st);
+    d->declaredIn = d->stmt->getInputMetadata(&st);
+    d->declaredOut = d->stmt->getOutputMetadata(&st);
+    st.Check();
 
-        const char item = isc_info_sql_stmt_type;
-        char info[16] = {};
-        isc_dsql_sql_info(status, &d->stmt, 1, &item, sizeof info, info);
-        Check(status);
-        if (info[0] == isc_info_sql_stmt_type) {
-            const short len = short(isc_vax_integer(info + 1, 2));
-            d->stmtType = int(isc_vax_integer(info + 3, len));
-        }
-    } catch (...) {
-        ISC_STATUS_ARRAY ignored;
-        isc_dsql_free_statement(ignored, &d->stmt, DSQL_drop);
-        throw;
-    }
-
-    // Inputs: every variable starts NULL; named parameters map to the
+    // Inputs: every marker starts NULL; named parameters map to the
     // markers that use them.
-    const int nin = d->in.p->sqld;
-    d->ins.resize(size_t(nin));
-    for (int v = 0; v < nin; ++v) {
-        XSQLVAR& x = d->var(v);
-        d->ins[size_t(v)].described = short(x.sqltype & ~1);
-        x.sqltype = short(SQL_LONG | 1);
-        x.sqllen = 4;
-        x.sqlscale = 0;
-        x.sqldata = reinterpret_cast<char*>(&d->ins[size_t(v)].num);
-        x.sqlind = &d->ins[size_t(v)].ind;
-    }
+    const unsigned nin = d->declaredIn->getCount(&st);
+    d->ins.resize(nin);
+    for (unsigned v = 0; v < nin; ++v)
+        d->ins[v].declaredType = d->declaredIn->getType(&st, v);
+    st.Check();
     if (d->names.isEmpty()) {
-        for (int v = 0; v < nin; ++v)
-            d->paramVars.push_back({v});
+        for (unsigned v = 0; v < nin; ++v)
+            d->paramVars.push_back({int(v)});
     } else {
-        if (int(ps.occurrences.size()) != nin) {
-            ISC_STATUS_ARRAY ignored;
-            isc_dsql_free_statement(ignored, &d->stmt, DSQL_drop);
+        if (ps.occurrences.size() != nin)
             Fail("A statement with :NAME parameters cannot also use \"?\" markers");
-        }
         d->paramVars.resize(size_t(d->names.size()));
-        for (int v = 0; v < nin; ++v)
-            d->paramVars[size_t(ps.occurrences[size_t(v)])].push_back(v);
+        for (unsigned v = 0; v < nin; ++v)
+            d->paramVars[size_t(ps.occurrences[v])].push_back(int(v));
     }
 
-    // Outputs: one block of buffers, every column asked to report NULL.
-    const int nout = d->out.p->sqld;
-    size_t total = 0;
-    std::vector<size_t> offsets(static_cast<size_t>(nout), 0);
-    for (int c = 0; c < nout; ++c) {
-        XSQLVAR& x = d->out.p->sqlvar[c];
-        size_t size = size_t(x.sqllen) + ((x.sqltype & ~1) == SQL_VARYING ? 2 : 0);
-        offsets[size_t(c)] = total;
-        total += (size + 7) & ~size_t(7);
+    // Outputs as declared, until a reader asks for other types.
+    const unsigned nout = d->declaredOut->getCount(&st);
+    d->outs.resize(nout);
+    for (unsigned c = 0; c < nout; ++c) {
+        OutCol& o = d->outs[c];
+        o.declared = KindOf(d->declaredOut->getType(&st, c));
+        o.declaredScale = short(d->declaredOut->getScale(&st, c));
+        const char* relation = d->declaredOut->getRelation(&st, c);
+        const char* field = d->declaredOut->getField(&st, c);
+        o.alias = QString::fromUtf8(d->declaredOut->getAlias(&st, c));
+        o.origin = relation && *relation && field && *field
+                       ? QString::fromUtf8(relation) + u'.' + QString::fromUtf8(field)
+                       : o.alias;
     }
-    d->outData.assign(std::max<size_t>(total, 8), 0);
-    d->outInd.assign(size_t(nout), -1);
-    d->outs.resize(size_t(nout));
-    for (int c = 0; c < nout; ++c) {
-        XSQLVAR& x = d->out.p->sqlvar[c];
-        x.sqltype |= 1;
-        x.sqldata = d->outData.data() + offsets[size_t(c)];
-        x.sqlind = &d->outInd[size_t(c)];
-        OutCol& o = d->outs[size_t(c)];
-        o.data = x.sqldata;
-        o.ind = x.sqlind;
-        o.scale = x.sqlscale;
-        o.len = x.sqllen;
-        switch (x.sqltype & ~1) {
-        case SQL_SHORT: o.kind = Kind::Short; break;
-        case SQL_LONG: o.kind = Kind::Long; break;
-        case SQL_INT64: o.kind = Kind::Int64; break;
-        case SQL_FLOAT: o.kind = Kind::Float; break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: o.kind = Kind::Double; break;
-        case SQL_TEXT: o.kind = Kind::Text; break;
-        case SQL_VARYING: o.kind = Kind::Varying; break;
-        case SQL_TIMESTAMP: o.kind = Kind::Timestamp; break;
-        case SQL_TYPE_DATE: o.kind = Kind::Date; break;
-        case SQL_TYPE_TIME: o.kind = Kind::Time; break;
-        case SQL_BLOB: o.kind = Kind::Blob; break;
-        case SQL_BOOLEAN: o.kind = Kind::Boolean; break;
-        default: o.kind = Kind::Other; break;
-        }
-    }
+    st.Check();
+    d->layOutOutputs();
 }
 
 FbStatement::~FbStatement()
 {
-    ISC_STATUS_ARRAY ignored;
-    if (d->stmt != 0)
-        isc_dsql_free_statement(ignored, &d->stmt, DSQL_drop);
+    d->closeCursor();
+    if (d->stmt) {
+        Status st(d->conn);
+        d->stmt->free(&st);
+        if (st.Failed())
+            d->stmt->release();  // its attachment is gone
+    }
 }
 
 FbTransaction& FbStatement::Transaction() const { return *d->tr; }
@@ -434,65 +803,60 @@ int FbStatement::ParamIndex(const QString& name) const
 
 void FbStatement::SetNull(int param)
 {
-    d->each(param, [](XSQLVAR&, InVar& s) { s.ind = -1; });
+    d->each(param, [](InVar& s) { s.null = true; });
 }
 
 void FbStatement::SetInt(int param, int32_t value)
 {
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
-        if (s.described == SQL_BOOLEAN) {  // the engine converts no number to a boolean
-            s.num.i64 = 0;
-            s.num.i32 = value != 0;
-            x.sqltype = short(SQL_BOOLEAN | 1);
-            x.sqllen = 1;
+    d->each(param, [&](InVar& s) {
+        if ((s.declaredType & ~1u) == SQL_BOOLEAN) {  // the engine converts no number to a boolean
+            s.num.b = value != 0;
+            s.type = SQL_BOOLEAN;
+            s.len = 1;
         } else {
             s.num.i32 = value;
-            x.sqltype = short(SQL_LONG | 1);
-            x.sqllen = 4;
+            s.type = SQL_LONG;
+            s.len = 4;
         }
-        x.sqldata = reinterpret_cast<char*>(&s.num);
     });
 }
 
 void FbStatement::SetInt64(int param, int64_t value)
 {
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
+    d->each(param, [&](InVar& s) {
         s.num.i64 = value;
-        x.sqltype = short(SQL_INT64 | 1);
-        x.sqllen = 8;
-        x.sqldata = reinterpret_cast<char*>(&s.num);
+        s.type = SQL_INT64;
+        s.len = 8;
     });
 }
 
 void FbStatement::SetDouble(int param, double value)
 {
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
+    d->each(param, [&](InVar& s) {
         s.num.f64 = value;
-        x.sqltype = short(SQL_DOUBLE | 1);
-        x.sqllen = 8;
-        x.sqldata = reinterpret_cast<char*>(&s.num);
+        s.type = SQL_DOUBLE;
+        s.len = 8;
     });
 }
 
 void FbStatement::SetText(int param, std::string_view utf8)
 {
     // A text for a blob column (a memo) goes as blob data, whatever its
-    // length; a text marker holds at most 32,767 bytes.
+    // length; a text marker holds at most 32,765 bytes.
     bool blob = false;
     if (param >= 0 && param < int(d->paramVars.size()))
         for (int v : d->paramVars[size_t(param)])
-            blob = blob || d->ins[size_t(v)].described == SQL_BLOB;
+            blob = blob || (d->ins[size_t(v)].declaredType & ~1u) == SQL_BLOB;
     if (blob) {
         SetBlob(param, QByteArray(utf8.data(), qsizetype(utf8.size())));
         return;
     }
-    if (utf8.size() > size_t(std::numeric_limits<short>::max()))
+    if (utf8.size() > kMaxText)
         Fail("Text parameter too long");
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
+    d->each(param, [&](InVar& s) {
         s.text.assign(utf8);  // keeps its capacity from row to row
-        x.sqltype = short(SQL_TEXT | 1);
-        x.sqllen = short(s.text.size());
-        x.sqldata = s.text.data();
+        s.type = SQL_VARYING;
+        s.len = unsigned(s.text.size());
     });
 }
 
@@ -505,23 +869,33 @@ void FbStatement::SetText(int param, const QString& value)
 void FbStatement::SetTimestamp(int param, TDateTime value)
 {
     const ISC_TIMESTAMP ts = ToIscTimestamp(value);
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
+    d->each(param, [&](InVar& s) {
         s.num.ts = ts;
-        x.sqltype = short(SQL_TIMESTAMP | 1);
-        x.sqllen = sizeof(ISC_TIMESTAMP);
-        x.sqldata = reinterpret_cast<char*>(&s.num);
+        s.type = SQL_TIMESTAMP;
+        s.len = sizeof(ISC_TIMESTAMP);
     });
 }
 
 void FbStatement::SetBlob(int param, const QByteArray& bytes)
 {
-    d->each(param, [&](XSQLVAR& x, InVar& s) {
+    d->each(param, [&](InVar& s) {
         s.blob = bytes;
         s.pendingBlob = true;
-        x.sqltype = short(SQL_BLOB | 1);
-        x.sqllen = sizeof(ISC_QUAD);
-        x.sqldata = reinterpret_cast<char*>(&s.num);
+        s.type = SQL_BLOB;
+        s.len = sizeof(ISC_QUAD);
     });
+}
+
+void FbStatement::RequireNumber(int param, const QString& column) const
+{
+    if (param < 0 || param >= int(d->paramVars.size()))
+        Fail("Parameter index out of range");
+    for (int v : d->paramVars[size_t(param)]) {
+        const Kind k = KindOf(d->ins[size_t(v)].declaredType);
+        if (!IsNumber(k))
+            Fail(QStringLiteral("The column %1 cannot take a number: it holds %2.")
+                     .arg(column, QString::fromLatin1(KindName(k))));
+    }
 }
 
 void FbStatement::Execute()
@@ -530,127 +904,141 @@ void FbStatement::Execute()
         Open();
         return;
     }
-    isc_tr_handle* tr = d->trHandle();
-    d->writeBlobs();
-    ISC_STATUS_ARRAY status;
-    std::fill(d->outInd.begin(), d->outInd.end(), short(-1));
-    isc_dsql_execute2(status, tr, &d->stmt, SQL_DIALECT_V6, d->inputs(), d->out.p->sqld > 0 ? d->out.p : nullptr);
-    Check(status);
+    ITransaction* tr = d->trHandle();
+    void* in = d->inputs();
+    d->layOutOutputs();
+    d->clearRow();
+    const bool rows = !d->outs.empty();
+    Status& st = d->st;
+    d->stmt->execute(&st, tr, in ? d->inMeta.get() : nullptr, in, rows ? d->outMeta.get() : nullptr,
+                     rows ? d->outBuf.data() : nullptr);
+    st.Check();
 }
 
 void FbStatement::Open()
 {
     Close();
-    isc_tr_handle* tr = d->trHandle();
-    d->writeBlobs();
-    ISC_STATUS_ARRAY status;
-    isc_dsql_execute(status, tr, &d->stmt, SQL_DIALECT_V6, d->inputs());
-    Check(status);
-    d->cursorOpen = true;
-    std::fill(d->outInd.begin(), d->outInd.end(), short(-1));
+    ITransaction* tr = d->trHandle();
+    void* in = d->inputs();
+    d->layOutOutputs();
+    Status& st = d->st;
+    d->rs = d->stmt->openCursor(&st, tr, in ? d->inMeta.get() : nullptr, in, d->outMeta.get(), 0);
+    st.Check();
+    d->clearRow();
 }
 
 bool FbStatement::Fetch()
 {
-    if (!d->cursorOpen)
+    if (!d->rs)
         return false;
-    ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &d->stmt, SQL_DIALECT_V6, d->out.p);
-    if (rc == 0) [[likely]]
+    Status& st = d->st;
+    const int rc = d->rs->fetchNext(&st, d->outBuf.data());
+    if (rc == IStatus::RESULT_OK) [[likely]]
         return true;
-    if (rc == 100) {
+    if (rc == IStatus::RESULT_NO_DATA) {
         Close();
-        std::fill(d->outInd.begin(), d->outInd.end(), short(-1));
+        d->clearRow();
         return false;
     }
-    ThrowStatus(status);
+    st.Raise();
 }
 
-namespace {
+void FbStatement::Close() { d->closeCursor(); }
 
-[[noreturn, gnu::cold]] void NotBindable() { Fail("The column cannot be fetched into that array"); }
-
-}  // namespace
+void FbStatement::ReadAs(int column, Number type)
+{
+    d->col(column);
+    d->ask(column, type);
+}
 
 void FbStatement::BindInts(int column, int32_t* values)
 {
-    const OutCol& o = d->col(column);
-    if (o.kind != Kind::Long || o.scale != 0)
-        NotBindable();
-    d->bound.push_back({column, reinterpret_cast<char*>(values), sizeof(int32_t)});
+    ReadAs(column, Number::Int32);
+    const OutCol& o = d->outs[size_t(column)];
+    const Copy copy = IsWholeNumber(o.declared, o.declaredScale) ? Copy::Int32 : Copy::DoubleToInt32;
+    d->bound.push_back({column, reinterpret_cast<char*>(values), sizeof(int32_t), copy});
 }
 
 void FbStatement::BindDoubles(int column, double* values)
 {
-    if (d->col(column).kind != Kind::Double)
-        NotBindable();
-    d->bound.push_back({column, reinterpret_cast<char*>(values), sizeof(double)});
+    ReadAs(column, Number::Double);
+    d->bound.push_back({column, reinterpret_cast<char*>(values), sizeof(double), Copy::Double});
 }
 
 int FbStatement::FetchBlock(int rows)
 {
-    if (!d->cursorOpen)
+    if (!d->rs)
         return 0;
-    XSQLVAR* const vars = d->out.p->sqlvar;
-    // The bound columns go back to the statement's own buffers however the
-    // block ends.
-    struct Restore {
-        Impl& d;
-        ~Restore()
-        {
-            for (const Impl::Bound& b : d.bound)
-                d.out.p->sqlvar[b.column].sqldata = const_cast<char*>(d.outs[size_t(b.column)].data);
-        }
-    } restore{*d};
-    ISC_STATUS_ARRAY status;
+    Status& st = d->st;
+    IResultSet* rs = d->rs;
+    char* const msg = d->outBuf.data();
+    // Where each bound column sits in the message.
+    struct Source {
+        const char* value;
+        const short* ind;
+        char* base;
+        size_t size;
+        Copy copy;
+    };
+    Source sources[32];
+    std::vector<Source> more;
+    Source* src = sources;
+    const size_t n = d->bound.size();
+    if (n > std::size(sources)) {
+        more.resize(n);
+        src = more.data();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Impl::Bound& b = d->bound[i];
+        const OutCol& o = d->outs[size_t(b.column)];
+        src[i] = {o.data, o.ind, b.base, b.size, b.copy};
+    }
     int k = 0;
     for (; k < rows; ++k) {
-        for (const Impl::Bound& b : d->bound)
-            vars[b.column].sqldata = b.base + size_t(k) * b.size;
-        const ISC_STATUS rc = isc_dsql_fetch(status, &d->stmt, SQL_DIALECT_V6, d->out.p);
-        if (rc == 100) {
+        const int rc = rs->fetchNext(&st, msg);
+        if (rc != IStatus::RESULT_OK) [[unlikely]] {
+            if (rc != IStatus::RESULT_NO_DATA)
+                st.Raise();
             Close();
-            std::fill(d->outInd.begin(), d->outInd.end(), short(-1));
+            d->clearRow();
             break;
         }
-        if (rc != 0)
-            ThrowStatus(status);
-        // The engine writes nothing for NULL.
-        for (const Impl::Bound& b : d->bound)
-            if (d->outInd[size_t(b.column)] < 0) [[unlikely]]
-                std::memset(b.base + size_t(k) * b.size, 0, b.size);
+        for (size_t i = 0; i < n; ++i) {
+            const Source& s = src[i];
+            char* to = s.base + size_t(k) * s.size;
+            if (*s.ind < 0) [[unlikely]] {
+                std::memset(to, 0, s.size);  // NULL reads as 0
+                continue;
+            }
+            switch (s.copy) {
+            case Copy::Int32: std::memcpy(to, s.value, 4); break;
+            case Copy::Double: std::memcpy(to, s.value, 8); break;
+            case Copy::DoubleToInt32: Store(to, RoundToInt32(Load<double>(s.value))); break;
+            }
+        }
     }
     return k;
 }
 
-void FbStatement::Close()
-{
-    if (!d->cursorOpen)
-        return;
-    d->cursorOpen = false;
-    ISC_STATUS_ARRAY ignored;  // a cursor of an ended transaction is closed already
-    isc_dsql_free_statement(ignored, &d->stmt, DSQL_close);
-}
-
 int FbStatement::RowsAffected() const
 {
-    const char item = isc_info_sql_records;
-    char info[64] = {};
-    ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &d->stmt, 1, &item, sizeof info, info);
-    Check(status);
+    const unsigned char item = isc_info_sql_records;
+    unsigned char info[64] = {};
+    Status st(d->conn);
+    d->stmt->getInfo(&st, 1, &item, sizeof info, info);
+    st.Check();
     if (info[0] != isc_info_sql_records)
         return 0;
     // Counts follow as (item, 2-byte length, value) up to isc_info_end.
     int rows = 0;
-    const char* p = info + 3;
-    const char* const end = info + sizeof info;
+    const unsigned char* p = info + 3;
+    const unsigned char* const end = info + sizeof info;
     while (p + 3 <= end && *p != isc_info_end) {
-        const char what = *p;
-        const int length = int(isc_vax_integer(p + 1, 2));
+        const unsigned char what = *p;
+        const int length = int(isc_portable_integer(p + 1, 2));
         if (p + 3 + length > end)
             break;
-        const int count = int(isc_vax_integer(p + 3, short(length)));
+        const int count = int(isc_portable_integer(p + 3, short(length)));
         if (what == isc_info_req_insert_count || what == isc_info_req_update_count ||
             what == isc_info_req_delete_count)
             rows += count;
@@ -661,53 +1049,36 @@ int FbStatement::RowsAffected() const
 
 QString FbStatement::Plan() const
 {
-    const char item = isc_info_sql_get_plan;
-    std::vector<char> info(1024);
-    for (;;) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_sql_info(status, &d->stmt, 1, &item, short(info.size()), info.data());
-        Check(status);
-        if (info[0] == isc_info_truncated && info.size() < 32768) {
-            info.resize(info.size() * 4);
-            continue;
-        }
-        if (info[0] != isc_info_sql_get_plan)
-            return {};
-        const int length = int(isc_vax_integer(info.data() + 1, 2));
-        return QString::fromUtf8(info.data() + 3, length).trimmed();
-    }
+    Status st(d->conn);
+    const char* plan = d->stmt->getPlan(&st, false);
+    st.Check();
+    return plan ? QString::fromUtf8(plan).trimmed() : QString();
 }
 
 int FbStatement::ColumnCount() const { return int(d->outs.size()); }
 
 int FbStatement::ColumnIndex(const QString& name) const
 {
-    const QByteArray wanted = name.trimmed().toUtf8();
-    for (int c = 0; c < int(d->outs.size()); ++c) {
-        const XSQLVAR& x = d->out.p->sqlvar[c];
-        const QByteArray alias(x.aliasname, x.aliasname_length);
-        if (alias.compare(wanted, Qt::CaseInsensitive) == 0)
+    const QString wanted = name.trimmed();
+    for (int c = 0; c < int(d->outs.size()); ++c)
+        if (d->outs[size_t(c)].alias.compare(wanted, Qt::CaseInsensitive) == 0)
             return c;
-    }
     return -1;
 }
 
-QString FbStatement::ColumnName(int column) const
-{
-    d->col(column);
-    const XSQLVAR& x = d->out.p->sqlvar[column];
-    return QString::fromUtf8(x.aliasname, x.aliasname_length);
-}
+QString FbStatement::ColumnName(int column) const { return d->col(column).alias; }
+
+QString FbStatement::ColumnOrigin(int column) const { return d->col(column).origin; }
 
 bool FbStatement::IsNull(int column) const { return *d->col(column).ind < 0; }
 
 FbStatement::ColumnType FbStatement::Type(int column) const
 {
     const OutCol& o = d->col(column);
-    switch (o.kind) {
+    switch (o.declared) {
     case Kind::Short:
-    case Kind::Long: return o.scale == 0 ? ColumnType::Int32 : ColumnType::Scaled;
-    case Kind::Int64: return o.scale == 0 ? ColumnType::Int64 : ColumnType::Scaled;
+    case Kind::Long: return o.declaredScale == 0 ? ColumnType::Int32 : ColumnType::Scaled;
+    case Kind::Int64: return o.declaredScale == 0 ? ColumnType::Int64 : ColumnType::Scaled;
     case Kind::Float:
     case Kind::Double: return ColumnType::Floating;
     case Kind::Text:
@@ -724,17 +1095,8 @@ FbStatement::ColumnType FbStatement::Type(int column) const
 
 namespace {
 
-[[noreturn, gnu::cold]] void NotANumber() { Fail("The column does not hold a number"); }
-
-template <class T>
-T Load(const char* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// An exact number's raw integer and scale; false for a floating column.
+// An exact number's raw integer (its scale apart); false for a floating
+// column.
 bool Exact(const OutCol& o, int64_t& raw)
 {
     switch (o.kind) {
@@ -751,15 +1113,8 @@ double Floating(const OutCol& o)
     switch (o.kind) {
     case Kind::Float: return Load<float>(o.data);
     case Kind::Double: return Load<double>(o.data);
-    default: NotANumber();
+    default: NotANumber(o);
     }
-}
-
-int64_t RoundToInt64(double v)
-{
-    if (!(std::fabs(v) < 9.2e18))
-        Fail("Value out of range for an integer");
-    return int64_t(std::nearbyint(v));  // halves to the even neighbour
 }
 
 }  // namespace
@@ -782,6 +1137,8 @@ int32_t FbStatement::Int(int column) const
         return 0;
     if (o.kind == Kind::Long && o.scale == 0) [[likely]]
         return Load<int32_t>(o.data);
+    if (o.kind == Kind::Double || o.kind == Kind::Float)
+        return RoundToInt32(Floating(o));
     const int64_t v = Int64(column);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         Fail("Value out of range for a 32-bit integer");
@@ -793,6 +1150,8 @@ double FbStatement::Double(int column) const
     const OutCol& o = d->col(column);
     if (*o.ind < 0)
         return 0;
+    if (o.kind == Kind::Double) [[likely]]
+        return Load<double>(o.data);
     int64_t raw = 0;
     if (Exact(o, raw))
         return o.scale < 0 ? double(raw) / Pow10(-o.scale) : double(raw) * Pow10(o.scale);
@@ -812,7 +1171,7 @@ std::string_view FbStatement::TextView(int column) const
             --n;
         return {o.data, n};
     }
-    Fail("The column does not hold text");
+    Fail(QStringLiteral("The column %1 does not hold text").arg(o.origin));
 }
 
 QString FbStatement::Text(int column) const
@@ -832,7 +1191,7 @@ TDateTime FbStatement::Timestamp(int column) const
     }
     if (o.kind == Kind::Date)
         return FromIscTimestamp(Load<ISC_DATE>(o.data), 0);
-    Fail("The column does not hold a date");
+    Fail(QStringLiteral("The column %1 does not hold a date").arg(o.origin));
 }
 
 QByteArray FbStatement::Blob(int column) const
@@ -841,27 +1200,28 @@ QByteArray FbStatement::Blob(int column) const
     if (*o.ind < 0)
         return {};
     if (o.kind != Kind::Blob)
-        Fail("The column does not hold a blob");
+        Fail(QStringLiteral("The column %1 does not hold a blob").arg(o.origin));
     ISC_QUAD id = Load<ISC_QUAD>(o.data);
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    isc_open_blob2(status, &d->tr->attachment(), d->trHandle(), &blob, &id, 0, nullptr);
-    Check(status);
+    Status st(d->conn);
+    IBlob* blob = d->att->openBlob(&st, d->trHandle(), &id, 0, nullptr);
+    st.Check();
     QByteArray bytes;
     char buf[32768];
     for (;;) {
-        unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof buf, buf);
-        if (rc != 0 && rc != isc_segment) {
-            if (rc == isc_segstr_eof)
-                break;
-            ISC_STATUS_ARRAY ignored;
-            isc_close_blob(ignored, &blob);
-            ThrowStatus(status);
+        unsigned got = 0;
+        const int rc = blob->getSegment(&st, sizeof buf, buf, &got);
+        if (rc == IStatus::RESULT_NO_DATA)
+            break;
+        if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT) {
+            blob->release();
+            st.Raise();
         }
         bytes.append(buf, got);
     }
-    isc_close_blob(status, &blob);
-    Check(status);
+    blob->close(&st);
+    if (st.Failed()) {
+        blob->release();
+        st.Raise();
+    }
     return bytes;
 }

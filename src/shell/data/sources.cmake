@@ -9,7 +9,7 @@ add_library(pv_data STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cataloguenames.cpp
 )
 target_include_directories(pv_data PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..)
-target_link_libraries(pv_data PUBLIC pv_common Qt6::Sql Firebird::fbclient)
+target_link_libraries(pv_data PUBLIC pv_common Firebird::fbclient)
 
 # The base schema script is compiled in, so the creator needs no file beside it.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/schema.sql PV_SCHEMA_SQL)
