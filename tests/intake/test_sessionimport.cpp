@@ -766,7 +766,7 @@ TEST_F(ImportTest, LapCountSurvivesALostLineAtTheLapBytesWrap)
                 continue;
             if (nr == 256)
                 czas += t.laps[254].czasSs;
-            expectedLaps.push_back({nr, czas, SessionTimeText(czas)});
+            expectedLaps.push_back({nr, czas, MinutesSecondsHundredths(czas)});
         }
         EXPECT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
         // Likewise the last sector of lap 255 runs into the first of 256.
