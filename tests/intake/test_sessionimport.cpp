@@ -21,6 +21,7 @@
 #include "kromsim.h"
 #include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
+#include "shell/data/ubazy.h"
 #include "stored_rows.h"
 #include "support/testdb.h"
 #include "support/timetexts.h"
@@ -1144,16 +1145,16 @@ TEST_F(ImportTest, ReadPastTheEndNamesTheEntryAndItsStart)
                                      Finished(0, 0, 1)}));
 }
 
-// Whether a transaction other than the asking one has waited for a row
-// another holds (the engine's count of record waits), read through a
-// fresh monitoring snapshot.
-bool SomeTransactionWaitedForARow(QSqlDatabase db)
+// Whether a transaction of another attachment has waited for a row
+// another holds (the engine's count of record waits), read on an
+// attachment of its own through a fresh monitoring snapshot.
+bool SomeTransactionWaitedForARow(FbConnection& own)
 {
-    FbTransaction look(db);
+    FbTransaction look(own);
     look.StartRead();
     FbStatement q(look, QStringLiteral("select coalesce(sum(r.MON$RECORD_WAITS), 0) from MON$TRANSACTIONS t "
                                        "join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$STAT_ID "
-                                       "where t.MON$TRANSACTION_ID <> current_transaction"));
+                                       "where t.MON$ATTACHMENT_ID <> current_connection"));
     q.Open();
     const bool waited = q.Fetch() && q.Int64(0) > 0;
     q.Close();
@@ -1188,11 +1189,17 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
         std::thread committer;
         std::atomic<bool> importDone{false};
         bool waitSeen = false;
-        const QSqlDatabase attachment = db.dm().TransBrowse.Database();
+        QString watchError;
         if (c.commits)
             committer = std::thread([&] {
-                while (!importDone && !(waitSeen = SomeTransactionWaitedForARow(attachment)))
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                try {
+                    FbConnection watcher;
+                    watcher.Attach(db.Path(), QString::fromLatin1(kDbUser), QString::fromLatin1(kDbPassword));
+                    while (!importDone && !(waitSeen = SomeTransactionWaitedForARow(watcher)))
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                } catch (const DatabaseError& e) {
+                    watchError = QString::fromStdString(e.what());
+                }
                 holder.Commit();
             });
         const ImportSummary sum = Import();
@@ -1201,6 +1208,7 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
             committer.join();
         holder.Rollback();
         if (c.commits) {
+            EXPECT_TRUE(watchError.isEmpty()) << watchError.toStdString();
             EXPECT_TRUE(waitSeen) << "the import ended without waiting for the held row";
         }
 
@@ -1277,7 +1285,7 @@ TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
                                                   "stored in it.")
                                        .arg(own.Path()),
                                Finished(0, 0, 1) + QStringLiteral("\nNot tried: 1\n") +
-                                   SessionName(2, QStringLiteral("dane1_77.bin"), June20(10, 59, 58))}));
+                                   SessionName(2, "dane1_77.bin", "6/20/24 10:59:58 AM")}));
     }
 }
 
