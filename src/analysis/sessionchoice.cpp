@@ -278,8 +278,8 @@ void FillLapChooser(TIBQuery& qnag, MemTable& memdane, const std::function<void(
     walk.lap = [&](const DrivenLap& lap) {
         memdane.Append();
         memdane.FieldByName(QStringLiteral("typ_rekordu")).SetAsString(QStringLiteral("2"));
-        memdane.FieldByName(QStringLiteral("Kierowca")).SetAsString(QStringLiteral("Lap ") + QString::number(lap.nr));
-        memdane.FieldByName(QStringLiteral("id_okrazenia")).SetAsInteger(lap.nr);
+        memdane.FieldByName(QStringLiteral("Kierowca")).SetAsString(QStringLiteral("Lap ") + QString::number(lap.lap));
+        memdane.FieldByName(QStringLiteral("id_okrazenia")).SetAsInteger(lap.lap);
         memdane.FieldByName(QStringLiteral("Pole1")).SetAsString(lap.text);
         memdane.FieldByName(QStringLiteral("id_naglowka")).SetAsInteger(session);
     };

@@ -391,22 +391,17 @@ std::vector<int> CountedLapNumbers(const std::vector<int>& listed)
     return counted;
 }
 
-void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
 {
-    const int end = memGPS.RecordCount();
-    const int lapCol = Column(memGPS, "okrazenie");
-    if (first >= end || lapCol < 0)
-        return;
-    std::vector<int> runs, runFirst;
-    const ColumnView stored = memGPS.View(lapCol);
-    for (int r = first; r < end; ++r) {
-        const int nr = int(stored.At(r));
-        if (runs.empty() || runs.back() != nr) {
-            runs.push_back(nr);
+    std::vector<int> runs;
+    std::vector<size_t> runFirst;
+    for (size_t r = 0; r < numbers.size(); ++r) {
+        if (runs.empty() || runs.back() != numbers[r]) {
+            runs.push_back(numbers[r]);
             runFirst.push_back(r);
         }
     }
-    runFirst.push_back(end);
+    runFirst.push_back(numbers.size());
 
     std::unordered_map<int, int> isLap;  // the laps' numbers
     for (const DrivenLap& lap : laps)
@@ -423,11 +418,28 @@ void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>&
             const std::vector<int> counted = CountedLapNumbers({previous, number});
             number = previous != std::numeric_limits<int>::min() && !isLap.count(counted[1]) ? counted[1] : kNoLap;
         }
-        if (number == runs[i])
-            continue;
-        for (int r = runFirst[i]; r < runFirst[i + 1]; ++r)
-            memGPS.SetIntAt(r, lapCol, number);
+        if (number != runs[i])
+            std::fill(numbers.begin() + std::ptrdiff_t(runFirst[i]), numbers.begin() + std::ptrdiff_t(runFirst[i + 1]),
+                      number);
     }
+}
+
+void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
+{
+    const int end = memGPS.RecordCount();
+    const int lapCol = Column(memGPS, "okrazenie");
+    if (first >= end || lapCol < 0)
+        return;
+    std::vector<int> numbers;
+    numbers.reserve(size_t(end - first));
+    const ColumnView stored = memGPS.View(lapCol);
+    for (int r = first; r < end; ++r)
+        numbers.push_back(int(stored.At(r)));
+    const std::vector<int> before = numbers;
+    NumberSampleLaps(numbers, laps);
+    for (int r = first; r < end; ++r)
+        if (numbers[size_t(r - first)] != before[size_t(r - first)])
+            memGPS.SetIntAt(r, lapCol, numbers[size_t(r - first)]);
 }
 
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)

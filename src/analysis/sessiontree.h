@@ -153,6 +153,8 @@ std::vector<int> CountedLapNumbers(const std::vector<int>& listed);
 // all lie where their numbers say is left as it is.
 inline constexpr int kNoLap = -1;
 void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps);
+// The same over the lap numbers of one session's samples in time order.
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps);
 
 // The lap and sector rows of sessions as stored, read with one statement
 // for the laps and one for the sectors however many sessions they belong

@@ -14,6 +14,7 @@
 #include "analysis/gpsmap.h"
 #include "analysis/sessionload.h"
 #include "analysis/sessiontree.h"
+#include "analysis/sim_sessions.h"
 #include "shell/common/stale.h"
 #include "support/testdb.h"
 #include "support/timetexts.h"
@@ -708,3 +709,30 @@ TEST_F(SimulatedSessions, ComparisonSlotCountsFromTheLapsFirstFix)
 }
 
 }  // namespace
+
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): the trace of a lap holds that lap's own
+// samples only, those the same session stored now holds, and the whole
+// session's trace numbers its laps as that one does.
+TEST(TraceOfRepeatingLapNumbers, ALapsTraceHoldsItsOwnSamplesAsTheCountedSessionDoes)
+{
+    TestDatabase db;
+    const auto [counted, byte] = simsessions::ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    MemTable a{QStringLiteral("a"), GpsPointFields(false)};
+    MemTable b{QStringLiteral("b"), GpsPointFields(false)};
+    TraceExtent extent;
+    int scroll = 0;
+    for (int lap : {0, 1, 255, 256, 300}) {
+        SCOPED_TRACE(lap);
+        ASSERT_TRUE(LoadTracePoints(counted, lap, a, extent, scroll));
+        ASSERT_TRUE(LoadTracePoints(byte, lap, b, extent, scroll));
+        ASSERT_EQ(b.RecordCount(), a.RecordCount());
+        for (int r = 0; r < a.RecordCount(); ++r) {
+            ASSERT_EQ(b.IntAt(r, gpData), a.IntAt(r, gpData)) << r;
+            ASSERT_EQ(b.IntAt(r, gpOkrazenie), a.IntAt(r, gpOkrazenie)) << r;
+        }
+        if (lap > 0)  // one lap of about 6 s
+            EXPECT_LT(a.IntAt(a.RecordCount() - 1, gpData), 1000);
+    }
+}

@@ -5,19 +5,6 @@
 #include <QMetaType>
 #include <QVariant>
 
-inline bool IsNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
+#include "platform/numbertypes.h"
+
+inline bool IsNumber(const QVariant& v) { return IsWholeNumberType(v.typeId()) || IsFloatingType(v.typeId()); }
