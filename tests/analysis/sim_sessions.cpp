@@ -170,11 +170,6 @@ void ChartsDatabaseTest::Choose(const std::vector<int>& ids)
         chosen.SetIntAt(chosen.AppendRow(), chosen.FieldIndex(QStringLiteral("id_nag")), id);
 }
 
-QString ChartsDatabaseTest::StartText(int id)
-{
-    return DateTimeToStr(db.Scalar(QStringLiteral("select DATA_START from NAGLOWKI where ID_NAG = %1").arg(id)).toDateTime());
-}
-
 int ChartsDatabaseTest::Int(const MemTable& t, int row, const char* field)
 {
     return t.IntAt(row, t.FieldIndex(QString::fromLatin1(field)));

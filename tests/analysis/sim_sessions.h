@@ -88,8 +88,6 @@ protected:
 
     // memWybraneSesje holds these sessions.
     void Choose(const std::vector<int>& ids);
-    // DATA_START of a session as the trees write it.
-    QString StartText(int id);
 
     static int Int(const MemTable& t, int row, const char* field);
     static bool Null(const MemTable& t, int row, const char* field);

@@ -27,6 +27,7 @@
 #include "sim_sessions.h"
 #include "support/areahost.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 #include "tree_rows.h"
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -245,7 +246,7 @@ TEST_F(ChartWindows, DiagramOverThePanelsLoadOfImportedSessions)
         for (size_t i = 0; i < laps.size(); ++i) {
             EXPECT_EQ(lapBars->XValue(int(i)), laps[i].nr);
             EXPECT_EQ(lapBars->YValue(int(i)), laps[i].time - best);
-            EXPECT_EQ(lapBars->Label(int(i)), SessionTimeText(laps[i].time - best));
+            EXPECT_EQ(lapBars->Label(int(i)), MinutesSecondsHundredths(laps[i].time - best));
         }
         // Sector k of every lap against the best sector k.
         for (int k = 1; k <= 3; ++k) {
@@ -333,7 +334,7 @@ TEST_F(SessionsChart, SelectionTicksAndReadOuts)
     const QPoint after = PlotPoint(window.Chart1, start + 1234.0);
     window.Chart1MouseMove(after);
     const double x = window.Chart1->ScreenToX(after.x());
-    EXPECT_EQ(window.StaticText1->text(), ClockText(x - start));
+    EXPECT_EQ(window.StaticText1->text(), HoursMinutesSecondsHundredths(std::llround(x - start)));
     EXPECT_NE(window.StaticText1->text(), window.st_czas->text());
     EXPECT_EQ(window.Chart1->CursorLine(), after.x());
     const int k = second->NearestPoint(x);

@@ -17,6 +17,7 @@
 #include "analysis/sim_sessions.h"
 #include "shell/common/stale.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -652,7 +653,7 @@ TEST_F(SimulatedSessions, LinkedViewPointsOfALapAndOfTheSession)
     // lap is less than a second after the line).
     EXPECT_GE(points.IntAt(0, gpData), lapStart);
     EXPECT_LT(points.IntAt(0, gpData), lapStart + 100);
-    EXPECT_EQ(points.StringAt(0, gpDatas), SessionTimeText(points.IntAt(0, gpData)));
+    EXPECT_EQ(points.StringAt(0, gpDatas), MinutesSecondsHundredths(points.IntAt(0, gpData)));
     EXPECT_TRUE(points.StringAt(0, gpDataso).startsWith(QStringLiteral("00:00:")));
     const int lapTime = db.Scalar(QStringLiteral("select CZAS_SS from OKRAZENIA_REJ where ID_NAGLOWKA = %1 and NR = 2")
                                       .arg(ids[0]))
@@ -691,7 +692,7 @@ TEST_F(SimulatedSessions, ComparisonSlotCountsFromTheLapsFirstFix)
     const PointFill fill = FillPointsFromMemGps(DM->memGPS, ids[2], 3, false, true, start, slot, unused);
     ASSERT_GT(fill.rows, 0);
     EXPECT_EQ(slot.IntAt(0, gpData), 0);
-    EXPECT_EQ(slot.StringAt(fill.rows - 1, gpDataso), SessionTimeText(fill.lastSinceLapStart));
+    EXPECT_EQ(slot.StringAt(fill.rows - 1, gpDataso), MinutesSecondsHundredths(fill.lastSinceLapStart));
     EXPECT_EQ(fill.maxSinceLapStart, fill.lastSinceLapStart);
     // Lap 0 is taken as a lap of its own, not as the whole session.
     slot.Close();
@@ -731,7 +732,8 @@ TEST(TraceOfRepeatingLapNumbers, ALapsTraceHoldsItsOwnSamplesAsTheCountedSession
             ASSERT_EQ(b.IntAt(r, gpData), a.IntAt(r, gpData)) << r;
             ASSERT_EQ(b.IntAt(r, gpOkrazenie), a.IntAt(r, gpOkrazenie)) << r;
         }
-        if (lap > 0)  // one lap of about 6 s
+        if (lap > 0) {  // one lap of about 6 s
             EXPECT_LT(a.IntAt(a.RecordCount() - 1, gpData), 1000);
+        }
     }
 }

@@ -17,6 +17,7 @@
 #include "analysis/ugpspowiazany.h"
 #include "shell/common/stale.h"
 #include "shell/projectrecord.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(LinkedView, OneLapWithStartAndSectorPicturesAndTheCursor)
     window->GpsCursor(Row(r, gpData), 2, ids[0]);
     ASSERT_EQ(window->paintbox1->Markers().size(), 1u);
     EXPECT_EQ(window->paintbox1->Markers()[0].point, Point(r));
-    EXPECT_EQ(window->TimeValue->text(), SessionTimeText(Row(r, gpData) - LapStartOf(ids[0], 2)));
+    EXPECT_EQ(window->TimeValue->text(), MinutesSecondsHundredths(Row(r, gpData) - LapStartOf(ids[0], 2)));
     EXPECT_EQ(window->RpmValue->text(), QString::number(Row(r, gpObroty)));
     EXPECT_EQ(window->GfxValue->text(), Format("%2.2f", Row(r, gpAccx) / 100.0));
     ASSERT_TRUE(window->paintbox1->Arrow().has_value());
@@ -150,7 +151,7 @@ TEST_F(LinkedView, WholeSessionInLapColoursWithAStartPerLap)
     const int r = n / 2;
     window->GpsCursor(Row(r, gpData), 2, ids[0]);
     EXPECT_EQ(window->ShownLap(), 0);
-    EXPECT_EQ(window->TimeValue->text(), SessionTimeText(Row(r, gpData)));
+    EXPECT_EQ(window->TimeValue->text(), MinutesSecondsHundredths(Row(r, gpData)));
     EXPECT_EQ(window->paintbox1->Markers()[0].point, Point(r));
     // The last point has no arrow.
     window->GpsCursor(Row(n - 1, gpData), 0, ids[0]);

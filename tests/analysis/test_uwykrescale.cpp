@@ -14,6 +14,7 @@
 #include "chart_support.h"
 #include "shell/shell_support.h"
 #include "shell/umain.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST_F(WholeSessionChart, ReadOutFollowsZoomAndUndoAtOnce)
     c->ZoomToView({{10000, 10000 + (plot.width() - 1) * 10.0}, {0, 1000}, false, false});
     const double x = c->ScreenToX(mouse.x());
     ASSERT_NE(x, 12000);
-    EXPECT_EQ(w.st_czas->text(), CursorTimeText(x));
+    EXPECT_EQ(w.st_czas->text(), MinutesSecondsHundredths(int(x)));
     EXPECT_EQ(w.CursorX(), mouse.x());
     const int sample = int(std::ceil(x / 100)) * 100;  // samples every 100
     EXPECT_EQ(w.CursorTime(), sample);

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -19,8 +21,10 @@
 #include "kromsim.h"
 #include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
+#include "shell/data/ubazy.h"
 #include "stored_rows.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 
 namespace importtest {
 
@@ -78,6 +82,11 @@ protected:
     QStringList messages;
     int confirmations = 0;
     std::vector<std::pair<int, int>> progress;
+
+    // Dates in the messages as a user in this locale reads them, whatever
+    // the machine's.
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void WriteDump(const QString& name, int records, const std::vector<HandSession>& sessions)
     {

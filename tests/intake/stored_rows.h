@@ -16,6 +16,7 @@
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 #include "support/numbercell.h"
+#include "support/timetexts.h"
 
 namespace stored {
 
@@ -77,7 +78,7 @@ inline std::vector<Row> TruthLapRows(const std::vector<kromsim::SimLap>& laps)
 {
     std::vector<Row> rows;
     for (const kromsim::SimLap& l : laps)
-        rows.push_back({l.nr, l.czasSs, SessionTimeText(l.czasSs)});
+        rows.push_back({l.nr, l.czasSs, MinutesSecondsHundredths(l.czasSs)});
     return rows;
 }
 inline std::vector<Row> TruthSectorRows(std::vector<kromsim::SimSector> sectors)

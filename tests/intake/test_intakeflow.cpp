@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,6 +122,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid());
+        // Dates in the messages as a user in this locale reads them.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         platform::testing::SetScripted(true);
         SetProgramFolder(programDir.path());
         AcceptAllHeaders = false;
@@ -140,6 +143,7 @@ protected:
         platform::SetUsbBackend(nullptr);
         SetProgramFolder({});
         AcceptAllHeaders = false;
+        QLocale::setDefault(QLocale::system());
     }
 
     QString PathOf(const QString& name) const { return QDir(programDir.path()).filePath(name); }
@@ -575,9 +579,8 @@ TEST_F(IntakeFlowTest, RefusedHeaderRowWritesNoSamples)
     EXPECT_EQ(headerForms, 2);
     const QStringList messages = platform::testing::Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
-    const kromsim::SessionTruth& t = refused.sessions[0];
-    EXPECT_TRUE(messages[0].startsWith(SessionInFileText(refused.fileName, t.entry, t.header) +
-                                       QStringLiteral(" was not stored: ")))
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Entry 1 of dane2_666.bin (started 7/5/24 9:58:04 AM) was not stored: ")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("CHK_TEST_SERIAL"))) << messages[0].toStdString();
     EXPECT_EQ(messages[1], Finished(1, 0, 1));
@@ -608,8 +611,8 @@ TEST_F(IntakeFlowTest, HeaderRowHeldByAnotherConnectionNamesTheSession)
 
     const QStringList messages = platform::testing::Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
-    EXPECT_TRUE(messages[0].startsWith(SessionInFileText(truth.fileName, t.entry, t.header) +
-                                       QStringLiteral(" was not stored: the database is busy")))
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Entry 1 of dane1_77.bin (started 7/6/24 8:58:06 AM) was not stored: the database is busy")))
         << messages[0].toStdString();
     EXPECT_EQ(messages[1], Finished(0, 0, 1));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 0);

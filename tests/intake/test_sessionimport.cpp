@@ -477,7 +477,7 @@ TEST_F(ImportTest, LapsPastTheLapBytesWrapAreCountedOn)
         // Lap numbers run on from 1 past 255.
         std::vector<Row> expectedLaps;
         for (size_t i = 0; i < t.laps.size(); ++i)
-            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, SessionTimeText(t.laps[i].czasSs)});
+            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, MinutesSecondsHundredths(t.laps[i].czasSs)});
         ASSERT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
         ASSERT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(t.sectors)));
         EXPECT_EQ(HeaderColumn(id, "ILOSC_OKRAZEN").toInt(), driven + 1);
@@ -561,7 +561,7 @@ TEST_F(ImportTest, LapCountSurvivesALostLineAtTheLapBytesWrap)
                 continue;
             if (nr == 256)
                 czas += t.laps[254].czasSs;
-            expectedLaps.push_back({nr, czas, SessionTimeText(czas)});
+            expectedLaps.push_back({nr, czas, MinutesSecondsHundredths(czas)});
         }
         EXPECT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
         // Likewise the last sector of lap 255 runs into the first of 256.

@@ -228,15 +228,10 @@ TEST_F(ImportTest, RowHeldElsewhereFailsOnlyItsSessionAfterTheLockTimeOut)
 }
 
 // How a session is named in the import's messages: its entry, file and
-// start (the end minus the header's duration).
-QString SessionName(int entry, const QString& file, const QDateTime& start)
+// start (the end minus the header's duration, in the fixture's locale).
+QString SessionName(int entry, const char* file, const char* start)
 {
-    return QStringLiteral("Entry %1 of %2 (started %3)").arg(entry).arg(file, DateTimeToStr(start));
-}
-
-QDateTime June20(int hour, int minute, int second)
-{
-    return QDateTime(QDate(2024, 6, 20), QTime(hour, minute, second), Qt::UTC);
+    return QStringLiteral("Entry %1 of %2 (started %3)").arg(entry).arg(QLatin1String(file), QLatin1String(start));
 }
 
 // A ring without end record names the session whose samples ran out: its
@@ -251,9 +246,26 @@ TEST_F(ImportTest, ReadPastTheEndNamesTheEntryAndItsStart)
     WriteDump(QStringLiteral("dane2_78.bin"), 165, {broken});
 
     EXPECT_EQ(Import().failed, 1);
-    EXPECT_EQ(messages, (QStringList{SessionName(3, QStringLiteral("dane2_78.bin"), June20(9, 59, 50)) +
+    EXPECT_EQ(messages, (QStringList{SessionName(3, "dane2_78.bin", "6/20/24 9:59:50 AM") +
                                          QStringLiteral(" was not stored: Read beyond end of file (dane2_78.bin)"),
                                      Finished(0, 0, 1)}));
+}
+
+// Whether a transaction of another attachment has waited for a row
+// another holds (the engine's count of record waits), read on an
+// attachment of its own through a fresh monitoring snapshot.
+bool SomeTransactionWaitedForARow(FbConnection& own)
+{
+    FbTransaction look(own);
+    look.StartRead();
+    FbStatement q(look, QStringLiteral("select coalesce(sum(r.MON$RECORD_WAITS), 0) from MON$TRANSACTIONS t "
+                                       "join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$STAT_ID "
+                                       "where t.MON$ATTACHMENT_ID <> current_connection"));
+    q.Open();
+    const bool waited = q.Fetch() && q.Int64(0) > 0;
+    q.Close();
+    look.Rollback();
+    return waited;
 }
 
 // A row another connection holds, whether it then commits while the import
@@ -264,7 +276,7 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
 {
     struct Case {
         const char* name;
-        bool commits;  // true: commits one second into the wait; false: rolls back after it
+        bool commits;  // true: commits once the import waits for the row; false: rolls back after the wait
     };
     const Case cases[] = {{"other side commits", true}, {"other side rolls back", false}};
     for (const Case& c : cases) {
@@ -281,20 +293,35 @@ TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
         FbStatement hold(holder, QStringLiteral("insert into POZYCJE (ID_POZYCJI) values (25)"));
         hold.Execute();
         std::thread committer;
+        std::atomic<bool> importDone{false};
+        bool waitSeen = false;
+        QString watchError;
         if (c.commits)
-            committer = std::thread([&holder] {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+            committer = std::thread([&] {
+                try {
+                    FbConnection watcher;
+                    watcher.Attach(db.Path(), QString::fromLatin1(kDbUser), QString::fromLatin1(kDbPassword));
+                    while (!importDone && !(waitSeen = SomeTransactionWaitedForARow(watcher)))
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                } catch (const DatabaseError& e) {
+                    watchError = QString::fromStdString(e.what());
+                }
                 holder.Commit();
             });
         const ImportSummary sum = Import();
+        importDone = true;
         if (committer.joinable())
             committer.join();
         holder.Rollback();
+        if (c.commits) {
+            EXPECT_TRUE(watchError.isEmpty()) << watchError.toStdString();
+            EXPECT_TRUE(waitSeen) << "the import ended without waiting for the held row";
+        }
 
         EXPECT_EQ(sum.imported, 0);
         EXPECT_EQ(sum.failed, 1);
         ASSERT_EQ(messages.size(), 2);
-        const QString busy = SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 56)) +
+        const QString busy = SessionName(1, "dane1_77.bin", "6/20/24 9:59:56 AM") +
                              QStringLiteral(" was not stored: the database is busy: another connection holds rows this "
                                             "session needs. Read the session again once that connection has "
                                             "finished.\n\nDatabase message: ");
@@ -358,13 +385,13 @@ TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
         EXPECT_EQ(sum.failed, 1);
         EXPECT_EQ(confirmations, 1);
         EXPECT_EQ(messages,
-                  (QStringList{SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 58)) +
+                  (QStringList{SessionName(1, "dane1_77.bin", "6/20/24 9:59:58 AM") +
                                    QStringLiteral(" was not stored: the database file %1 is gone: it was deleted or "
                                                   "replaced while the program was running, and nothing more can be "
                                                   "stored in it.")
                                        .arg(own.Path()),
                                Finished(0, 0, 1) + QStringLiteral("\nNot tried: 1\n") +
-                                   SessionName(2, QStringLiteral("dane1_77.bin"), June20(10, 59, 58))}));
+                                   SessionName(2, "dane1_77.bin", "6/20/24 10:59:58 AM")}));
     }
 }
 

@@ -173,8 +173,9 @@ TEST_F(ListWindowTest, ListWindowsOpenWhollyInsideTheArea)
             ASSERT_NE(sub, nullptr);
             EXPECT_TRUE(QRect(QPoint(0, 0), area_->viewport()->size()).contains(sub->geometry()))
                 << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
-            if (c.designSize)
+            if (c.designSize) {
                 EXPECT_EQ(sub->size(), QSize(1305, 675));
+            }
         }
         area_->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -234,9 +235,11 @@ TEST_F(ListWindowTest, AnOpenListReadsItsRowsAgainAfterASaveElsewhere)
         ASSERT_GT(c.save(), 0);
         EXPECT_EQ(list->RowCount(), 3);
         EXPECT_EQ(list->CurrentId(), current);
-        for (size_t i = 0; i < cases.size(); ++i)
-            if (cases[i].window() != c.window())
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].window() != c.window()) {
                 EXPECT_EQ(cases[i].window()->IBQuery1()->RowCount(), others[i]) << cases[i].what;
+            }
+        }
     }
 }
 

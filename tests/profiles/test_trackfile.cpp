@@ -324,7 +324,7 @@ TEST_F(TrackFileTest, ExportIntoAMissingFolderSaysSoAndWritesNothing)
     const QString missing = db.Folder() + QStringLiteral("nowhere/");
     QString error;
     EXPECT_EQ(ExportTracks(missing, &error), -1);
-    EXPECT_EQ(error, MissingFolderMessage(missing));
+    EXPECT_EQ(error, QStringLiteral("The folder %1 does not exist").arg(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 

@@ -199,7 +199,8 @@ TEST_F(TrackTransfer, ImportMenuWithoutTheFolderSaysSoAndEnds)
 {
     TForm1& form = MakeForm();
     form.Importtracks1->trigger();
-    EXPECT_EQ(platform::testing::Messages(), QStringList{MissingFolderMessage(folder)});
+    EXPECT_EQ(platform::testing::Messages(),
+              QStringList{QStringLiteral("The folder %1 does not exist").arg(folder)});
     EXPECT_TRUE(platform::testing::UnhandledModals().isEmpty());  // no check list
     EXPECT_EQ(Mem().RecordCount(), 0);
 }
@@ -264,7 +265,8 @@ TEST_F(TrackTransfer, ExportWritesEveryTrackOrShowsTheFileError)
     TForm1& form = MakeForm();
 
     form.ButtoneystawClick();  // the folder is not there: the program does not make it
-    EXPECT_EQ(platform::testing::Messages(), QStringList{MissingFolderMessage(folder)});
+    EXPECT_EQ(platform::testing::Messages(),
+              QStringList{QStringLiteral("The folder %1 does not exist").arg(folder)});
 
     platform::testing::ClearMessages();
     ASSERT_TRUE(QDir().mkpath(folder));
