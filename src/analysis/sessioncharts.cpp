@@ -214,27 +214,28 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
         lapSum += t.time;
     }
 
-    // The runs of lap numbers of the samples in time order, read first
-    // (nothing appended), and the lap each belongs to.
+    // The samples in time order, read once and held until the lap of each
+    // is known: the runs of lap numbers, and the lap each belongs to.
+    std::vector<SampleBlock> blocks;
     std::vector<int> runNumbers;
+    SampleLoader loader(memGPS);
     if (!stored.empty()) {
         std::optional<int> previous;
-        SampleLoader(memGPS).Append(sessionId, SampleTimeText::OfData, [&](SampleBlock& b) {
+        loader.Read(sessionId, [&](SampleBlock& b) {
             const int32_t* lap = b.Ints(SampleBlock::Okrazenie);
             for (int k = 0; k < b.count; ++k)
                 if (previous != lap[k]) {
                     previous = lap[k];
                     runNumbers.push_back(lap[k]);
                 }
-            b.count = 0;
-            return false;
+            blocks.push_back(b);
         });
     }
     const std::vector<int> placeOfRun = PlaceLapRuns(listed, runNumbers);
 
-    // The samples again, straight into memGPS, counted from their lap's
-    // start and numbered by it; samples of no lap are dropped.  The runs
-    // appended, with the lap they belong to.
+    // Into memGPS, counted from their lap's start and numbered by it;
+    // samples of no lap are dropped.  The runs appended, with the lap they
+    // belong to.
     struct Run {
         int place = 0, count = 0;
     };
@@ -243,12 +244,12 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
     bool inOrder = true;
     MemTableBulk bulk(memGPS);
     const int base = memGPS.RecordCount();
-    if (!stored.empty()) {
+    {
         std::optional<int> previous;
         size_t run = 0;
         int place = -1;
         std::vector<uint8_t> keep(SampleBlock::kRows);
-        SampleLoader(memGPS).Append(sessionId, SampleTimeText::OfData, [&](SampleBlock& b) {
+        for (SampleBlock& b : blocks) {
             int32_t* lap = b.Ints(SampleBlock::Okrazenie);
             const int32_t* time = b.Ints(SampleBlock::DataSs);
             int32_t* data = b.Ints(SampleBlock::Data);
@@ -274,8 +275,9 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
             }
             if (!all)
                 b.Keep(keep.data());
-            return true;
-        });
+            loader.AppendBlock(sessionId, SampleTimeText::OfData, b, true);
+        }
+        blocks.clear();
     }
     // Runs that came out of the laps' order move behind their lap's
     // earlier runs.

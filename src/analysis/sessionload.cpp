@@ -144,7 +144,7 @@ struct SampleLoader::Impl {
         }
     }
 
-    void append(int sessionId, SampleTimeText text, const int32_t* data)
+    void append(int sessionId, SampleTimeText text, const SampleBlock& block, const int32_t* data)
     {
         static const QString kBlank = QStringLiteral(" ");
         std::array<MemColumn, kGpsFields> cols;
@@ -175,17 +175,29 @@ SampleLoader::~SampleLoader() = default;
 int SampleLoader::Append(int sessionId, SampleTimeText text, const std::function<bool(SampleBlock&)>& edit)
 {
     MemTableBulk bulk(d->memGPS);
+    int rows = 0;
+    Read(sessionId, [&](SampleBlock& b) {
+        AppendBlock(sessionId, text, b, edit && edit(b));
+        rows += b.count;
+    });
+    return rows;
+}
+
+void SampleLoader::Read(int sessionId, const std::function<void(SampleBlock&)>& take)
+{
     d->st.SetInt(d->nag, sessionId);
     d->st.Open();
-    int rows = 0;
     SampleBlock& b = d->block;
     while ((b.count = d->st.FetchBlock(SampleBlock::kRows)) > 0) {
         d->convert();
-        const bool ownTimes = edit && edit(b);
-        d->append(sessionId, text, b.Ints(ownTimes ? SampleBlock::Data : SampleBlock::DataSs));
-        rows += b.count;
+        take(b);
     }
-    return rows;
+}
+
+void SampleLoader::AppendBlock(int sessionId, SampleTimeText text, const SampleBlock& block, bool ownTimes)
+{
+    if (block.count > 0)
+        d->append(sessionId, text, block, block.Ints(ownTimes ? SampleBlock::Data : SampleBlock::DataSs));
 }
 
 void LoadSessionSamples(int sessionId, MemTable& memGPS)
