@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -201,7 +202,19 @@ struct StoredLapRows::Impl {
             st->Open();
             return st;
         };
+        // The rows of a session mostly come together: its entry is looked
+        // up again only when the session changes.
+        int lastSession = 0;
+        Rows* lastRows = nullptr;
+        auto rowsOf = [&](int session) -> Rows& {
+            if (!lastRows || session != lastSession) {
+                lastSession = session;
+                lastRows = &bySession[session];
+            }
+            return *lastRows;
+        };
         auto fetch = [&](FbStatement& st, const auto& row) {
+            lastRows = nullptr;
             for (int n = 1; st.Fetch(); ++n) {
                 const int session = st.Int(0);
                 if (!keep || keep(session))
@@ -223,7 +236,7 @@ struct StoredLapRows::Impl {
                     l.lap.meanRise = OptionalInt(q, 5);
                     l.lap.meanFall = OptionalInt(q, 6);
                 }
-                bySession[l.session].laps.push_back(int(laps.size()));
+                rowsOf(l.session).laps.push_back(int(laps.size()));
                 laps.push_back(std::move(l));
             });
         }
@@ -231,7 +244,7 @@ struct StoredLapRows::Impl {
             auto st = prepare(sql[1], {0, 1, 2, 3});
             fetch(*st, [&](const FbStatement& q, int session) {
                 Sector s{session, q.Int(1), {q.Int(2), q.Int(3), q.Text(4)}};
-                bySession[s.session].sectors.push_back(int(sectors.size()));
+                rowsOf(s.session).sectors.push_back(int(sectors.size()));
                 sectors.push_back(std::move(s));
             });
         }
@@ -293,13 +306,19 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
 
     // Numbers that each come once give the order; numbers that come again
     // leave the rows as stored, which is the order they were driven in.
-    std::vector<DrivenLap> byNumber = laps;
-    std::stable_sort(byNumber.begin(), byNumber.end(), [](const DrivenLap& a, const DrivenLap& b) { return a.nr < b.nr; });
-    const bool repeated = std::adjacent_find(byNumber.begin(), byNumber.end(), [](const DrivenLap& a, const DrivenLap& b) {
-                              return a.nr == b.nr;
+    std::vector<int> byNumber(laps.size());
+    std::iota(byNumber.begin(), byNumber.end(), 0);
+    std::stable_sort(byNumber.begin(), byNumber.end(), [&](int a, int b) { return laps[size_t(a)].nr < laps[size_t(b)].nr; });
+    const bool repeated = std::adjacent_find(byNumber.begin(), byNumber.end(), [&](int a, int b) {
+                              return laps[size_t(a)].nr == laps[size_t(b)].nr;
                           }) != byNumber.end();
-    if (!repeated)
-        laps = std::move(byNumber);
+    if (!repeated && !std::is_sorted(byNumber.begin(), byNumber.end())) {
+        std::vector<DrivenLap> sorted;
+        sorted.reserve(laps.size());
+        for (int i : byNumber)
+            sorted.push_back(std::move(laps[size_t(i)]));
+        laps = std::move(sorted);
+    }
 
     const std::vector<int> listed = ListedNumbers(laps);
     const std::vector<int> counted = CountedLapNumbers(listed);
@@ -335,6 +354,12 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
 
 std::vector<int> PlaceLapRuns(const std::vector<int>& listed, const std::vector<int>& runs)
 {
+    // The usual case: each listed lap has one run, in their order.
+    if (runs == listed) {
+        std::vector<int> places(runs.size());
+        std::iota(places.begin(), places.end(), 0);
+        return places;
+    }
     // Where each number comes among the listed laps and among the runs.
     std::unordered_map<int, std::vector<int>> lapsOf, runsOf;
     for (size_t j = 0; j < listed.size(); ++j)
