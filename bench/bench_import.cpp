@@ -27,7 +27,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <ibase.h>
@@ -220,8 +219,7 @@ double RawClientLoop(FreshDatabase& db, const std::vector<RawRow>& rows)
     DM = db.dm.get();
     const int idBase = db.dm->NextPositionId() - 1;
     const int idNag = NextSessionId();
-    QSqlDatabase conn = db.dm->TransEdit.Database();
-    isc_db_handle attachment = *static_cast<const isc_db_handle*>(conn.driver()->handle().constData());
+    isc_db_handle attachment = bench::IscAttachment(db.dm->TransEdit.Database());
 
     // Parameters in the order of the statement; each points into one row.
     static const char* const kColumns[19] = {"ACCX",      "ACCY",    "GPSX",       "GPSY",       "GYRO1",
@@ -292,8 +290,7 @@ double NextIdMilliseconds(int& rows)
     FreshDatabase db;
     {
         // A loop inside the engine fills the table fastest.
-        QSqlDatabase conn = db.dm->TransEdit.Database();
-        isc_db_handle attachment = *static_cast<const isc_db_handle*>(conn.driver()->handle().constData());
+        isc_db_handle attachment = bench::IscAttachment(db.dm->TransEdit.Database());
         const std::string fill = "execute block as declare i integer = 1; begin while (i <= " +
                                  std::to_string(kRows) +
                                  ") do begin insert into POZYCJE (ID_POZYCJI, ID_NAGLOWKA, DATA_SS, OBROTY) "

@@ -5,11 +5,15 @@
 // SEKTORY.  Template: FillTemplateSessions over a range that lists all of
 // them (the grid's table, best lap and best sectors).  Three-statement fill:
 // the sessions, their laps and their sectors, each read by one statement of
-// only the columns needed into plain arrays, the bests kept per session.
+// only the columns the grid shows into plain arrays on the engine's object
+// API, the bests kept per session; its lap and sector statements get the
+// plans of the Template's own (checked and printed).
 // The two run interleaved, five times each; the medians are printed.
 #include <QCoreApplication>
 
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "analysis/sessionchoice.h"
+#include "analysis/sessiontree.h"
 #include "clientapi.h"
 #include "platform/memtable.h"
 #include "shell/data/fbbulk.h"
@@ -114,73 +119,215 @@ struct PlainSession {
                                           QStringLiteral(" "), QStringLiteral(" ")};
 };
 
-// The sessions of the range, then their laps, then their sectors: one
-// statement each, only the columns needed.
+// A statement of the plain fill on the engine's object API: prepared once,
+// its rows fetched into the statement's own message and read in place.
+class PlainCursor {
+public:
+    PlainCursor(Firebird::ITransaction* tr, const QString& sql) : tr_(tr)
+    {
+        using namespace Firebird;
+        const QByteArray text = sql.toUtf8();
+        st_ = bench::Attachment(DM->TransBrowse.Database())
+                  ->prepare(&status_, tr, 0, text.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+        status_.Check();
+        out_ = st_->getOutputMetadata(&status_);
+        in_ = st_->getInputMetadata(&status_);
+        status_.Check();
+        for (unsigned c = 0; c < out_->getCount(&status_); ++c) {
+            offsets_.push_back(out_->getOffset(&status_, c));
+            nulls_.push_back(out_->getNullOffset(&status_, c));
+        }
+        row_.resize((out_->getMessageLength(&status_) + 7) / 8);
+        params_.resize((in_->getMessageLength(&status_) + 7) / 8);
+        status_.Check();
+    }
+    ~PlainCursor()
+    {
+        if (rs_)
+            rs_->close(&status_);
+        in_->release();
+        out_->release();
+        st_->free(&status_);
+    }
+    // The range, as two timestamps.
+    void Open(TDateTime from, TDateTime to)
+    {
+        char* p = reinterpret_cast<char*>(params_.data());
+        const ISC_TIMESTAMP range[2] = {Timestamp(from), Timestamp(to)};
+        for (unsigned i = 0; i < 2; ++i) {
+            std::memcpy(p + in_->getOffset(&status_, i), &range[i], sizeof range[i]);
+            std::memset(p + in_->getNullOffset(&status_, i), 0, 2);
+        }
+        rs_ = st_->openCursor(&status_, tr_, in_, p, out_, 0);
+        status_.Check();
+    }
+    bool Fetch()
+    {
+        const int rc = rs_->fetchNext(&status_, row_.data());
+        status_.Check();
+        if (rc == Firebird::IStatus::RESULT_OK)
+            return true;
+        rs_->close(&status_);
+        rs_ = nullptr;
+        return false;
+    }
+    bool Null(unsigned c) const { return *reinterpret_cast<const int16_t*>(data() + nulls_[c]) != 0; }
+    int32_t Int(unsigned c) const
+    {
+        int32_t v = 0;
+        if (!Null(c))
+            std::memcpy(&v, data() + offsets_[c], 4);
+        return v;
+    }
+    std::string_view Text(unsigned c) const
+    {
+        if (Null(c))
+            return {};
+        uint16_t n;
+        std::memcpy(&n, data() + offsets_[c], 2);
+        return {data() + offsets_[c] + 2, n};
+    }
+    QString String(unsigned c) const
+    {
+        const std::string_view v = Text(c);
+        return QString::fromUtf8(v.data(), qsizetype(v.size()));
+    }
+    TDateTime Stamp(unsigned c) const
+    {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, data() + offsets_[c], sizeof ts);
+        return double(int64_t(ts.timestamp_date) - 15018) + double(ts.timestamp_time) / (86400.0 * 10000);
+    }
+    QString Plan()
+    {
+        const char* plan = st_->getPlan(&status_, false);
+        status_.Check();
+        return QString::fromUtf8(plan).trimmed();
+    }
+
+private:
+    static ISC_TIMESTAMP Timestamp(TDateTime day)
+    {
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = ISC_DATE(int64_t(day) + 15018);
+        ts.timestamp_time = 0;
+        return ts;
+    }
+    const char* data() const { return reinterpret_cast<const char*>(row_.data()); }
+
+    bench::Status status_;
+    Firebird::ITransaction* tr_;
+    Firebird::IStatement* st_ = nullptr;
+    Firebird::IResultSet* rs_ = nullptr;
+    Firebird::IMessageMetadata* out_ = nullptr;
+    Firebird::IMessageMetadata* in_ = nullptr;
+    std::vector<unsigned> offsets_, nulls_;
+    std::vector<uint64_t> row_, params_;
+};
+
+// The fill's statements: the sessions of the range, then their laps and
+// their sectors, each of only the columns the grid shows (and the session
+// id to put them under), the laps and sectors joined to the sessions of
+// the range as the Template's own statements join them, so that the
+// engine picks the same plans.
+const char* const kRange = " where n.DATA_START >= ? and n.DATA_KONIEC < ?";
+const char* const kSessionsSql =
+    "select n.ID_NAG, n.BYL_GPS, t.NAZWA, k.IMIE, k.NAZWISKO, n.NUMER_WYSCIGU, n.ILOSC_OKRAZEN, n.DATA_START from "
+    "NAGLOWKI n left join TORY t on t.ID_TORU = n.ID_TORU left join KIEROWCY k on k.ID_KIEROWCY = n.ID_KIEROWCY";
+QString Joined(const char* columns, const char* table)
+{
+    return QString::fromLatin1(columns) + QStringLiteral(" from (") + QString::fromLatin1(kSessionsSql) +
+           QString::fromLatin1(kRange) + QStringLiteral(") s join ") + QString::fromLatin1(table) +
+           QStringLiteral(" r on r.ID_NAGLOWKA = s.ID_NAG");
+}
+QString LapsSql() { return Joined("select r.ID_NAGLOWKA, r.NR, r.CZAS_SS, r.CZAS", "OKRAZENIA_REJ"); }
+QString SectorsSql() { return Joined("select r.ID_NAGLOWKA, r.NR_SEKTORA, r.CZAS_SS, r.CZAS", "SEKTORY"); }
+
+Firebird::ITransaction* StartRead(bench::Status& st)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
+    Firebird::ITransaction* tr = bench::Attachment(DM->TransBrowse.Database())->startTransaction(&st, sizeof tpb, tpb);
+    st.Check();
+    return tr;
+}
+
+// The three statements into plain arrays, the bests kept per session.
 size_t ThreeStatementFill(std::vector<PlainSession>& out)
 {
     out.clear();
     std::unordered_map<int, size_t> at;
-    FbTransaction tr(DM->TransBrowse.Database());
-    tr.StartRead();
-    const QString range = QStringLiteral(" where n.DATA_START >= ? and n.DATA_KONIEC < ?");
-    auto open = [&](FbStatement& st) {
-        st.SetTimestamp(0, kFirstDay);
-        st.SetTimestamp(1, kLastDay);
-        st.Open();
-    };
+    bench::Status st;
+    Firebird::ITransaction* tr = StartRead(st);
     {
-        FbStatement st(tr, QStringLiteral("select n.ID_NAG, n.BYL_GPS, t.NAZWA, k.IMIE, k.NAZWISKO, n.NUMER_WYSCIGU, "
-                                          "n.ILOSC_OKRAZEN, n.DATA_START from NAGLOWKI n left join TORY t on "
-                                          "t.ID_TORU = n.ID_TORU left join KIEROWCY k on k.ID_KIEROWCY = n.ID_KIEROWCY") +
-                               range);
-        open(st);
-        while (st.Fetch()) {
+        PlainCursor q(tr, QString::fromLatin1(kSessionsSql) + QString::fromLatin1(kRange));
+        q.Open(kFirstDay, kLastDay);
+        while (q.Fetch()) {
             PlainSession s;
-            s.id = st.Int(0);
-            s.gps = st.Int(1) > 0;
-            s.track = st.Text(2);
-            s.driver = st.Text(3) + u' ' + st.Text(4);
-            s.number = st.Int(5);
-            s.laps = st.Int(6) - 1;
-            s.start = st.Timestamp(7);
+            s.id = q.Int(0);
+            s.gps = q.Int(1) > 0;
+            s.track = q.String(2);
+            s.driver = q.String(3) + u' ' + q.String(4);
+            s.number = q.Int(5);
+            s.laps = q.Int(6) - 1;
+            s.start = q.Stamp(7);
             at[s.id] = out.size();
             out.push_back(std::move(s));
         }
     }
     {
-        FbStatement st(tr, QStringLiteral("select r.ID_NAGLOWKA, r.NR, r.CZAS_SS, r.CZAS from OKRAZENIA_REJ r join "
-                                          "NAGLOWKI n on n.ID_NAG = r.ID_NAGLOWKA") +
-                               range);
-        open(st);
-        while (st.Fetch()) {
-            PlainSession& s = out[at[st.Int(0)]];
-            const int t = st.Int(2);
+        PlainCursor q(tr, LapsSql());
+        q.Open(kFirstDay, kLastDay);
+        while (q.Fetch()) {
+            PlainSession& s = out[at[q.Int(0)]];
+            const int t = q.Int(2);
             if (t < s.bestLap) {
                 s.bestLap = t;
-                s.bestLapNr = st.Int(1);
-                s.bestLapText = st.Text(3);
+                s.bestLapNr = q.Int(1);
+                s.bestLapText = q.String(3);
             }
         }
     }
     {
-        FbStatement st(tr, QStringLiteral("select r.ID_NAGLOWKA, r.NR_SEKTORA, r.CZAS_SS, r.CZAS from SEKTORY r join "
-                                          "NAGLOWKI n on n.ID_NAG = r.ID_NAGLOWKA") +
-                               range);
-        open(st);
-        while (st.Fetch()) {
-            const int nr = st.Int(1);
+        PlainCursor q(tr, SectorsSql());
+        q.Open(kFirstDay, kLastDay);
+        while (q.Fetch()) {
+            const int nr = q.Int(1);
             if (nr < 1 || nr > 5)
                 continue;
-            PlainSession& s = out[at[st.Int(0)]];
-            const int t = st.Int(2);
+            PlainSession& s = out[at[q.Int(0)]];
+            const int t = q.Int(2);
             if (t < s.bestSector[size_t(nr - 1)]) {
                 s.bestSector[size_t(nr - 1)] = t;
-                s.bestSectorText[size_t(nr - 1)] = st.Text(3);
+                s.bestSectorText[size_t(nr - 1)] = q.String(3);
             }
         }
     }
-    tr.Commit();
+    tr->commit(&st);
+    st.Check();
     return out.size();
+}
+
+// The plans of the fill's lap and sector statements and of the Template's
+// own, which must be the same.
+void ComparePlans(const TIBQuery& qnag)
+{
+    const std::array<QString, 2> tmpl = StoredLapRows::ChooserStatements(qnag);
+    bench::Status st;
+    Firebird::ITransaction* tr = StartRead(st);
+    const QString fill[2] = {PlainCursor(tr, LapsSql()).Plan(), PlainCursor(tr, SectorsSql()).Plan()};
+    // The Template's text has named parameters; the engine's plan does not
+    // depend on them.
+    QString own[2];
+    for (int i = 0; i < 2; ++i)
+        own[i] = PlainCursor(tr, ToPositionalSql(tmpl[size_t(i)]).text).Plan();
+    tr->commit(&st);
+    st.Check();
+    for (int i = 0; i < 2; ++i) {
+        std::printf("%s plan: %s\n", i == 0 ? "lap" : "sector", qPrintable(QString(fill[i]).replace(u'\n', u' ')));
+        if (fill[i] != own[i])
+            throw std::runtime_error(("the fill's plan differs from the Template's: " + own[i]).toStdString());
+    }
 }
 
 }  // namespace
@@ -196,6 +343,8 @@ int main(int argc, char** argv)
 
         MemTable memdane(QStringLiteral("memdane"), TemplateFields());
         TIBQuery qnag(DM->TransBrowse);
+        BuildTemplateRangeQuery(qnag, kFirstDay, kLastDay);
+        ComparePlans(qnag);
         std::vector<PlainSession> plain;
         ThreeStatementFill(plain);  // warms the page cache
 

@@ -1,16 +1,18 @@
 #pragma once
-// Bare client API loops of the benchmarks: a failed call ends the run with
-// the engine's first message.
-#include <QSqlDriver>
-
+// Bare client API loops of the benchmarks, on the engine's object API (the
+// fastest plain way here): a failed call ends the run with the engine's
+// first message.
+#include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "shell/data/fbbulk.h"
 #include "shell/data/ubazy.h"
 
 namespace bench {
@@ -25,6 +27,18 @@ inline void Check(const ISC_STATUS* status)
     }
 }
 
+// A status of the object API whose errors end the run.
+class Status : public Firebird::CheckStatusWrapper {
+public:
+    Status() : CheckStatusWrapper(Firebird::fb_get_master_interface()->getStatus()) {}
+    ~Status() { dispose(); }
+    void Check() const
+    {
+        if (getState() & Firebird::IStatus::STATE_ERRORS)
+            bench::Check(getErrors());
+    }
+};
+
 inline double Seconds(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -36,11 +50,22 @@ inline double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The attachment of the data module's connection.
-inline isc_db_handle Attachment()
+// The engine's attachment of a data module's connection.
+inline Firebird::IAttachment* Attachment(FbConnection& connection)
 {
-    const QVariant h = DM->TransBrowse.Database().driver()->handle();
-    return *static_cast<const isc_db_handle*>(h.constData());
+    if (!connection.Interface())
+        throw std::runtime_error("the database is not open");
+    return connection.Interface();
+}
+
+// The same attachment as a handle of the legacy calls.
+inline isc_db_handle IscAttachment(FbConnection& connection)
+{
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    fb_get_database_handle(status, &handle, Attachment(connection));
+    Check(status);
+    return handle;
 }
 
 // One sample as the plain fetch keeps it: the POZYCJE columns the analysis
@@ -51,67 +76,85 @@ struct RawSample {
 };
 
 // The plainest read of the samples of sessions: those columns of the rows
-// in DATA_SS order, one prepared statement run per session in one
-// read-only read-committed transaction, each row fetched into the
-// statement's buffers and copied into a plain array of structs.  The array
-// keeps its capacity from run to run, so that after the first the fetch
-// pays for no growth at all.  Gives the number of rows.
+// in DATA_SS order, one statement prepared once and opened per session in
+// one read-only read-committed transaction, each row fetched into one
+// message of exactly those types (a struct of the message's own layout)
+// and copied into a plain array of structs.  The array keeps its capacity
+// from run to run, so that after the first the fetch pays for no growth at
+// all.  Gives the number of rows.
 inline size_t FetchSamples(const std::vector<int>& ids, std::vector<RawSample>& samples)
 {
+    using namespace Firebird;
     samples.clear();
-    isc_db_handle db = Attachment();
-    ISC_STATUS_ARRAY st;
-    isc_tr_handle tr = 0;
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
-    isc_start_transaction(st, &tr, 1, &db, short(sizeof tpb), tpb);
-    Check(st);
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, &db, &stmt);
-    Check(st);
-    constexpr int kColumns = 14;
-    char outMem[XSQLDA_LENGTH(kColumns)] = {};
-    auto* out = reinterpret_cast<XSQLDA*>(outMem);
-    out->version = SQLDA_VERSION1;
-    out->sqln = kColumns;
-    isc_dsql_prepare(st, &tr, &stmt, 0,
-                     "select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, DATA_SS, OKRAZENIE, "
-                     "PREDKOSC_GPS, TEMP1, TEMP2 from POZYCJE where ID_NAGLOWKA = ? order by data_ss",
-                     SQL_DIALECT_V6, out);
-    Check(st);
-    int32_t ints[12];
-    double temps[2];
-    short ind[kColumns];
-    for (int c = 0; c < kColumns; ++c) {
-        out->sqlvar[c].sqldata = c < 12 ? reinterpret_cast<char*>(&ints[c]) : reinterpret_cast<char*>(&temps[c - 12]);
-        out->sqlvar[c].sqlind = &ind[c];
-        out->sqlvar[c].sqltype |= 1;
-    }
-    char inMem[XSQLDA_LENGTH(1)] = {};
-    auto* in = reinterpret_cast<XSQLDA*>(inMem);
-    in->version = SQLDA_VERSION1;
-    in->sqln = in->sqld = 1;
-    int32_t param = 0;
-    short paramInd = 0;
-    in->sqlvar[0].sqltype = SQL_LONG | 1;
-    in->sqlvar[0].sqllen = 4;
-    in->sqlvar[0].sqldata = reinterpret_cast<char*>(&param);
-    in->sqlvar[0].sqlind = &paramInd;
+    IAttachment* att = Attachment(DM->TransBrowse.Database());
+    Status st;
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
+    ITransaction* tr = att->startTransaction(&st, sizeof tpb, tpb);
+    st.Check();
+    IStatement* stmt = att->prepare(&st, tr, 0,
+                                    "select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, DATA_SS, "
+                                    "OKRAZENIE, PREDKOSC_GPS, TEMP1, TEMP2 from POZYCJE where ID_NAGLOWKA = ? "
+                                    "order by data_ss",
+                                    SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    st.Check();
 
-    for (int id : ids) {
-        param = id;
-        isc_dsql_execute(st, &tr, &stmt, SQL_DIALECT_V6, in);
-        Check(st);
-        while (isc_dsql_fetch(st, &stmt, SQL_DIALECT_V6, out) == 0) {
-            auto v = [&](int c) { return ind[c] < 0 ? 0 : ints[c]; };
-            auto f = [&](int c) { return ind[c] < 0 ? 0.0 : temps[c - 12]; };
-            samples.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), f(12), f(13)});
-        }
-        isc_dsql_free_statement(st, &stmt, DSQL_close);
+    // The messages as structs: each value followed by its NULL flag, at
+    // the places the engine lays them out (checked below).
+    struct Int {
+        int32_t value;
+        int16_t null;
+    };
+    struct Real {
+        double value;
+        int16_t null;
+    };
+    struct Row {
+        Int ints[12];
+        Real temps[2];
+    } row{};
+    struct Param {
+        Int id;
+    } param{};
+    // The statement's own messages: on the program's schema exactly the
+    // types the struct holds (INTEGER and DOUBLE PRECISION).
+    constexpr unsigned kColumns = 14;
+    IMessageMetadata* outMeta = stmt->getOutputMetadata(&st);
+    IMessageMetadata* inMeta = stmt->getInputMetadata(&st);
+    st.Check();
+    if (outMeta->getCount(&st) != kColumns)
+        throw std::runtime_error("the message is not laid out as the struct");
+    for (unsigned c = 0; c < kColumns; ++c) {
+        if (outMeta->getType(&st, c) != (c < 12 ? unsigned(SQL_LONG) : unsigned(SQL_DOUBLE)))
+            throw std::runtime_error("the columns are not of the program's own schema");
+        const char* value = c < 12 ? reinterpret_cast<const char*>(&row.ints[c].value)
+                                   : reinterpret_cast<const char*>(&row.temps[c - 12].value);
+        const char* null = c < 12 ? reinterpret_cast<const char*>(&row.ints[c].null)
+                                  : reinterpret_cast<const char*>(&row.temps[c - 12].null);
+        const char* base = reinterpret_cast<const char*>(&row);
+        if (outMeta->getOffset(&st, c) != unsigned(value - base) || outMeta->getNullOffset(&st, c) != unsigned(null - base))
+            throw std::runtime_error("the message is not laid out as the struct");
     }
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    isc_commit_transaction(st, &tr);
-    Check(st);
+    if (outMeta->getMessageLength(&st) > sizeof row || inMeta->getMessageLength(&st) > sizeof param)
+        throw std::runtime_error("the message is not laid out as the struct");
+
+    auto v = [&](int c) { return row.ints[c].null ? 0 : row.ints[c].value; };
+    auto t = [&](int c) { return row.temps[c].null ? 0.0 : row.temps[c].value; };
+    for (int id : ids) {
+        param.id = {id, 0};
+        IResultSet* rs = stmt->openCursor(&st, tr, inMeta, &param, outMeta, 0);
+        st.Check();
+        while (rs->fetchNext(&st, &row) == IStatus::RESULT_OK)
+            samples.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), t(0), t(1)});
+        st.Check();
+        rs->close(&st);
+        st.Check();
+    }
+    inMeta->release();
+    outMeta->release();
+    stmt->free(&st);
+    tr->commit(&st);
+    st.Check();
     return samples.size();
 }
 

@@ -10,7 +10,6 @@
 #include "analysis/uwykresczasyMDI.h"
 #include "analysis/uwykreslaptolap.h"
 #include "analysis/uwykresmdilapy.h"
-#include "platform/windowhost.h"
 
 namespace {
 
@@ -37,16 +36,6 @@ AnalysisSession& InstallAnalysis(AnalysisHooks& hooks, QObject& owner)
             ShowLapsChart(*s);
         else if (className == QLatin1String(LapTimeDiagramClass))
             ShowLapTimeDiagram(*s);
-    };
-    hooks.ReloadChart = [](const QString& className) {
-        WindowHost* host = platform::Host();
-        QWidget* open = host ? host->MDIChild(className) : nullptr;
-        if (auto* chart = qobject_cast<Tfwykrescale*>(open))
-            chart->LoadChart();
-        else if (auto* laps = qobject_cast<Tfwykresmdilapy*>(open))
-            laps->LoadChart();
-        else if (auto* diagram = qobject_cast<TfwykresCzasy*>(open))
-            diagram->LoadChart();
     };
     hooks.SessionPanelWidth = [] { return SessionPanelWidth(); };
     hooks.ShowSessionChart = [s] { ShowSessionChart(*s); };

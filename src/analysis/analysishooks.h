@@ -18,7 +18,8 @@ inline constexpr char LapTimeDiagramClass[] = "TfwykresCzasy";
 struct AnalysisHooks {
     // Session choice; a result below 1 means nothing was chosen.
     std::function<int()> ChooseSessions;
-    // Opens the session panel (width 405), reloading an open one.
+    // Opens the session panel (width 405), reloading an open one; the open
+    // chart windows reload with it (the analysis session tells them).
     std::function<void()> ShowSessionPanel;
     // Opens the session panel (width 360) unless it is open; never reloads.
     std::function<void()> EnsureSessionPanel;
@@ -26,8 +27,6 @@ struct AnalysisHooks {
     // whole-session chart, LapsChartClass: the lap overlay,
     // LapTimeDiagramClass: the lap time diagram).
     std::function<void(const QString& className)> OpenChart;
-    // Reloads the open chart window of a class (its LoadChart).
-    std::function<void(const QString& className)> ReloadChart;
     // Width of the session panel; the chart windows are placed right of it.
     std::function<int()> SessionPanelWidth;
     // The Sessions chart and the lap comparison (two hidden buttons).

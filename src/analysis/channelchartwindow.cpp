@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/chartcore.h"
 #include "analysis/upanelsesji.h"
@@ -43,6 +44,11 @@ QFont ChartFont(int points, bool bold = false)
 }
 
 }  // namespace
+
+double LastPointX(const ChartSeries& series)
+{
+    return series.Count() > 0 ? series.XValue(series.Count() - 1) : std::numeric_limits<double>::infinity();
+}
 
 QLabel* ReadOutLabel(QWidget* parent)
 {
@@ -158,8 +164,24 @@ ChannelChartWindow::ChannelChartWindow(AnalysisSession& session, QWidget* parent
 
 ChannelChartWindow::~ChannelChartWindow() { LeaveSession(); }
 
-void ChannelChartWindow::SessionLoading() { Chart1->RemoveAllSeries(); }
+void ChannelChartWindow::SessionLoading()
+{
+    Chart1->RemoveAllSeries();
+    ClearReadOuts();
+    Chart1->ResetZoom();
+}
+
 void ChannelChartWindow::SessionLoaded() { LoadChart(); }
+
+void ChannelChartWindow::ClearReadOuts()
+{
+    Chart1->SetCursorLine(-1);
+    st_czas->clear();
+    for (QLabel* box : ChannelValues)
+        if (box)
+            box->clear();
+    cursorTime_ = 0;
+}
 void ChannelChartWindow::ChannelsChanged() { LoadChart(); }
 void ChannelChartWindow::AnalysisClosed() { CloseChartWindow(this); }
 

@@ -68,10 +68,14 @@ public:
 protected:
     ChannelChartWindow(AnalysisSession& session, QWidget* parent);
 
-    // The session's samples are loaded again: the series let go of them
-    // and are built anew; so are they for other channels.
+    // The session's samples are loaded again: the series let go of them,
+    // the read-outs of the old load are cleared and the chart will show
+    // the new load whole (its zoom is undone); the series are built anew
+    // after the load, and for other channels (which keep the zoom).
     void SessionLoading() override;
     void SessionLoaded() override;
+    // Empties the read-out boxes (and the cursor line).
+    virtual void ClearReadOuts();
     void ChannelsChanged() override;
     void AnalysisClosed() override;
     // A window that closes is told no more.
@@ -114,6 +118,9 @@ private:
     void PlaceRangeLabels();
     bool labelsPending_ = false;
 };
+
+// x of a series' last point; without points, no limit.
+double LastPointX(const ChartSeries& series);
 
 // A read-out box of the chart windows: sunken, centred, bold Verdana,
 // black on light grey.

@@ -241,7 +241,12 @@ QString LapCursorTimeText(double hundredths)
     return TimeText(whole / 100, whole);
 }
 
-SessionReadOut ReadOutTexts(const SessionTree& tree, int sessionId, double x)
+QString LapCursorTimeText(double hundredths, double lastSample)
+{
+    return hundredths > lastSample ? QString::fromLatin1(kNoReadOut) : LapCursorTimeText(hundredths);
+}
+
+SessionReadOut ReadOutTexts(const SessionTree& tree, int sessionId, double x, double lastSample)
 {
     SessionReadOut out;
     out.time = CursorTimeText(x);
@@ -268,6 +273,8 @@ SessionReadOut ReadOutTexts(const SessionTree& tree, int sessionId, double x)
             break;
         }
     }
+    if (x > lastSample)
+        out.lap = out.sector = QString::fromLatin1(kNoReadOut);
     return out;
 }
 
@@ -333,6 +340,7 @@ struct LineRun {
     int lapStart = 0;
     int first = 0;
     int count = 0;
+    int tag = 0;
 };
 
 std::vector<ChannelLine> BuildChannelLines(const MemTable& memGPS, const MemTable& memMinMax,
@@ -352,7 +360,7 @@ std::vector<ChannelLine> BuildChannelLines(const MemTable& memGPS, const MemTabl
             ChannelLine line;
             line.title = overlay ? QStringLiteral("%1 L%2 %3").arg(run.sessionId).arg(run.lap).arg(caption)
                                  : QString::number(run.sessionId) + QLatin1Char(' ') + caption;
-            line.tag = overlay ? LapKey(run.sessionId, run.lap) : run.sessionId;
+            line.tag = run.tag;
             line.sessionId = run.sessionId;
             line.lap = run.lap;
             line.colour = colour++;
@@ -376,16 +384,22 @@ std::vector<ChannelLine> ChannelLines(const MemTable& memGPS, const MemTable& me
 {
     std::vector<LineRun> blocks;
     for (const SampleRun& r : runs)
-        blocks.push_back({r.sessionId, 0, 0, r.first, r.count});
+        blocks.push_back({r.sessionId, 0, 0, r.first, r.count, r.sessionId});
     return BuildChannelLines(memGPS, memMinMax, blocks, channels, false);
 }
 
 std::vector<ChannelLine> ChannelLines(const MemTable& memGPS, const MemTable& memMinMax, int sessionId,
-                                      const std::vector<LapRun>& laps, const std::vector<QString>& channels)
+                                      const std::vector<LapRun>& laps, const std::vector<QString>& channels,
+                                      int firstTag)
 {
     std::vector<LineRun> blocks;
-    for (const LapRun& r : laps)
-        blocks.push_back({sessionId, r.lap, r.lapStart, r.first, r.count});
+    int tag = firstTag - 1;
+    for (size_t k = 0; k < laps.size(); ++k) {
+        const LapRun& r = laps[k];
+        if (k == 0 || r.lap != laps[k - 1].lap)
+            ++tag;  // a lap's rows after a gap are its own still
+        blocks.push_back({sessionId, r.lap, r.lapStart, r.first, r.count, tag});
+    }
     return BuildChannelLines(memGPS, memMinMax, blocks, channels, true);
 }
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 #include "platform/chart/chartmath.h"
@@ -128,27 +129,33 @@ std::vector<LapBox> LapStripBoxes(const MemTable& memokrazenia, int sessionId, c
 // the whole-session chart (hundredths cut off) ...
 QString CursorTimeText(double hundredths);
 // ... and of the lap overlay (rounded to a whole hundredth, halves to even,
-// before the minutes and seconds are taken from it: 4599.7 is 00:46:00).
+// before the minutes and seconds are taken from it: 4599.7 is 00:46:00);
+// past the current lap's last sample (lastSample) "-", as the lap has no
+// such time.
 QString LapCursorTimeText(double hundredths);
+QString LapCursorTimeText(double hundredths, double lastSample);
+
+// The text of a read-out that has no value.
+inline constexpr char kNoReadOut[] = "-";
 
 // The time texts of the whole-session read-out at session time x: the
 // time itself, the time since the lap started (the last lap row of the
 // session starting before x, from the end of memokrazenia; the time text
 // when none) and since the last sector line (the last sector row with a
 // lap number starting before x; the lap text when none).  lapNumber is the
-// lap found, 0 when none.
+// lap found, 0 when none.  Past the session's last sample (lastSample) the
+// lap and the sector text are "-": no lap or sector runs after the session
+// ended.
 struct SessionReadOut {
     QString time;
     QString lap;
     QString sector;
     int lapNumber = 0;
 };
-SessionReadOut ReadOutTexts(const SessionTree& tree, int sessionId, double x);
+SessionReadOut ReadOutTexts(const SessionTree& tree, int sessionId, double x,
+                            double lastSample = std::numeric_limits<double>::infinity());
 
 // ------------------------------------------------------------ lap overlay
-
-// Series tag of a lap: the lap in the last two decimal digits.
-inline int LapKey(int sessionId, int lap) { return sessionId * 100 + lap; }
 
 // Start (czas) of a session's lap in memokrazenia; found false when the
 // tree has no such lap (for example one the lap-time filters left out).
@@ -177,7 +184,7 @@ int OverlayGpsTime(int cursorTime, int lapStart);
 // start), y scaled to the session's memMinMax range.
 struct ChannelLine {
     QString title;      // "12 RPM"; overlay "12 L3 RPM"
-    int tag = 0;        // the session id; overlay LapKey
+    int tag = 0;        // the session id; overlay the lap's place among the laps drawn (see ChannelLines)
     int sessionId = 0;
     int lap = 0;        // 0 in the whole-session chart
     int colour = 0;     // LapColour number: 1, 2, ... in the order of the lines
@@ -196,9 +203,12 @@ struct ChannelLine {
 std::vector<ChannelLine> ChannelLines(const MemTable& memGPS, const MemTable& memMinMax,
                                       const std::vector<SampleRun>& runs, const std::vector<QString>& channels);
 // The lap overlay: per lap run of one session, a line per channel, colours
-// counted from 1 for the session.
+// counted from 1 for the session.  The lines of the k-th lap (from 0) are
+// tagged firstTag + k: the window counts its laps on across the sessions
+// from 1, so that no two laps share a tag however many are drawn.
 std::vector<ChannelLine> ChannelLines(const MemTable& memGPS, const MemTable& memMinMax, int sessionId,
-                                      const std::vector<LapRun>& laps, const std::vector<QString>& channels);
+                                      const std::vector<LapRun>& laps, const std::vector<QString>& channels,
+                                      int firstTag);
 
 // ------------------------------------------------------------ session tree
 

@@ -10,6 +10,7 @@
 #include "controls/artwork.h"
 #include "platform/chart/chart.h"
 #include "platform/dbgrid.h"
+#include "platform/dialogs.h"
 #include "platform/memtable.h"
 #include "platform/windowhost.h"
 #include "analysis/channelchartwindow.h"
@@ -171,15 +172,20 @@ void FitTreeGrid(DBGrid& grid, std::vector<GridColumn> columns, int width)
 
 ChartGpsView::~ChartGpsView() { delete view_; }
 
+Tfgpspowiazany* ChartGpsView::View() const { return view_; }
+
 void ChartGpsView::Show(int sessionId, int lap, const QString& caption)
 {
     if (!view_) {
-        view_ = new Tfgpspowiazany(session_, nullptr);
+        view_ = new Tfgpspowiazany(session_, platform::HostWindow());  // above the main window only
         view_->GpsDraw(sessionId, lap, caption);
         const ProjectRecord& record = Project();
-        if (record.ChartGpsViewLeft() > 0 && record.ChartGpsViewTop() > 0)
-            view_->move(record.ChartGpsViewLeft(), record.ChartGpsViewTop());
+        const bool placed = record.ChartGpsViewLeft() > 0 && record.ChartGpsViewTop() > 0;
+        if (placed)
+            platform::PlaceOnScreen(*view_, QPoint(record.ChartGpsViewLeft(), record.ChartGpsViewTop()));
         view_->show();
+        if (placed)
+            platform::KeepOnScreen(*view_);  // with the frame it has now
         return;
     }
     view_->GpsDraw(sessionId, lap, caption);

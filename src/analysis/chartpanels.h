@@ -3,6 +3,7 @@
 // chart share: the chart in the look of the analysis charts, the control
 // strips beside it, and the session tree grid of the two sessions charts.
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -79,7 +80,7 @@ public:
     ChartGpsView(const ChartGpsView&) = delete;
     ChartGpsView& operator=(const ChartGpsView&) = delete;
 
-    Tfgpspowiazany* View() const { return view_; }
+    Tfgpspowiazany* View() const;
     // The "GPS" button: draws a session (lap 0) or one lap, shows the view
     // and brings it to the front.
     void Show(int sessionId, int lap, const QString& caption);
@@ -91,5 +92,5 @@ public:
 
 private:
     const AnalysisSession& session_;
-    Tfgpspowiazany* view_ = nullptr;
+    QPointer<Tfgpspowiazany> view_;
 };

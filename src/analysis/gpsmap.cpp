@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "analysis/sessionload.h"
+#include "analysis/sessiontree.h"
 #include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
 #include "shell/data/ubazy.h"
@@ -200,56 +201,78 @@ bool LoadTracePoints(int sessionId, int lap, MemTable& memdane, TraceExtent& ext
     memdane.Close();
     memdane.Open();
 
-    // Read through the client API: the samples of a session are many.
-    FbTransaction tr(DM->TransBrowse.Database());
-    tr.StartRead();
-    QString sql = QStringLiteral(
-        "select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, TEMP1, TEMP2, DATA_SS, OKRAZENIE "
-        "from POZYCJE where ID_NAGLOWKA = :ID");
-    if (lap >= 1)
-        sql += QStringLiteral(" and OKRAZENIE = :LAP");
-    sql += QStringLiteral(" order by DATA_SS");
-    FbStatement q(tr, sql);
-    q.SetInt(q.ParamIndex(QStringLiteral("ID")), sessionId);
-    if (lap >= 1)
-        q.SetInt(q.ParamIndex(QStringLiteral("LAP")), lap);
-    enum { cTyp, cObroty, cAccx, cAccy, cGpsx, cGpsy, cGyro1, cGyro2, cSektor, cTemp1, cTemp2, cDataSs, cOkrazenie };
-    q.Open();
+    // Read through the client API: the samples of a session are many.  All
+    // of them, in time order, so that the lap each belongs to follows the
+    // one rule of the analysis (NumberSampleLaps) also for sessions whose
+    // stored lap numbers come again.
+    struct Sample {
+        int32_t ints[11];
+        double temps[2];
+    };
+    enum { cTyp, cObroty, cAccx, cAccy, cGpsx, cGpsy, cGyro1, cGyro2, cSektor, cDataSs, cOkrazenie, cTemp1, cTemp2 };
+    std::vector<Sample> samples;
+    std::vector<int> laps;
+    {
+        FbTransaction tr(DM->TransBrowse.Database());
+        tr.StartRead();
+        FbStatement q(tr, QStringLiteral("select TYP_PROBKI, OBROTY, ACCX, ACCY, GPSX, GPSY, GYRO1, GYRO2, SEKTOR, DATA_SS, "
+                                         "OKRAZENIE, TEMP1, TEMP2 from POZYCJE where ID_NAGLOWKA = :ID order by DATA_SS"));
+        q.SetInt(q.ParamIndex(QStringLiteral("ID")), sessionId);
+        // As the samples are held, whatever the database declares.
+        for (int c = cTyp; c <= cOkrazenie; ++c)
+            q.ReadAs(c, FbStatement::Number::Int32);
+        q.ReadAs(cTemp1, FbStatement::Number::Double);
+        q.ReadAs(cTemp2, FbStatement::Number::Double);
+        q.Open();
+        while (q.Fetch()) {
+            Sample s;
+            for (int c = cTyp; c <= cOkrazenie; ++c)
+                s.ints[c] = q.Int(c);
+            s.temps[0] = q.Double(cTemp1);
+            s.temps[1] = q.Double(cTemp2);
+            samples.push_back(s);
+            laps.push_back(s.ints[cOkrazenie]);
+        }
+        tr.Commit();
+    }
+    NumberSampleLaps(laps, ReadDrivenLaps(sessionId));
 
     MemTableBulk bulk(memdane);
     int start = 0;
-    while (q.Fetch()) {
-        const auto px = static_cast<uint32_t>(q.Int(cGpsx));
-        const auto py = static_cast<uint32_t>(q.Int(cGpsy));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
+        if (lap >= 1 && laps[i] != lap)
+            continue;
+        const auto px = static_cast<uint32_t>(s.ints[cGpsx]);
+        const auto py = static_cast<uint32_t>(s.ints[cGpsy]);
         const int x = MapCoordinate(px);
         const int y = MapCoordinate(py);
         if (x == 0 || y == 0)
             continue;
-        const int time = q.Int(cDataSs);
+        const int time = s.ints[cDataSs];
         if (extent.map.empty)
             start = time;
         extent.Add(px, py);
         const int data = time - start;
         const int r = memdane.AppendRow();
-        memdane.SetIntAt(r, gpTypProbki, q.Int(cTyp));
-        memdane.SetIntAt(r, gpObroty, q.Int(cObroty));
-        memdane.SetIntAt(r, gpAccx, q.Int(cAccx));
-        memdane.SetIntAt(r, gpAccy, q.Int(cAccy));
+        memdane.SetIntAt(r, gpTypProbki, s.ints[cTyp]);
+        memdane.SetIntAt(r, gpObroty, s.ints[cObroty]);
+        memdane.SetIntAt(r, gpAccx, s.ints[cAccx]);
+        memdane.SetIntAt(r, gpAccy, s.ints[cAccy]);
         memdane.SetIntAt(r, gpGpsx, x);
         memdane.SetIntAt(r, gpGpsy, y);
-        memdane.SetIntAt(r, gpGyro1, q.Int(cGyro1));
-        memdane.SetIntAt(r, gpGyro2, q.Int(cGyro2));
-        memdane.SetIntAt(r, gpSektor, q.Int(cSektor));
-        memdane.SetFloatAt(r, gpTemp1, q.Double(cTemp1));
-        memdane.SetFloatAt(r, gpTemp2, q.Double(cTemp2));
+        memdane.SetIntAt(r, gpGyro1, s.ints[cGyro1]);
+        memdane.SetIntAt(r, gpGyro2, s.ints[cGyro2]);
+        memdane.SetIntAt(r, gpSektor, s.ints[cSektor]);
+        memdane.SetFloatAt(r, gpTemp1, s.temps[0]);
+        memdane.SetFloatAt(r, gpTemp2, s.temps[1]);
         memdane.SetIntAt(r, gpData, data);
         memdane.SetStringAt(r, gpDatas, SessionTimeText(data));
         memdane.SetIntAt(r, gpXobr, 0);
         memdane.SetIntAt(r, gpYobr, 0);
-        memdane.SetIntAt(r, gpOkrazenie, q.Int(cOkrazenie));
+        memdane.SetIntAt(r, gpOkrazenie, laps[i]);
         scrollMax = data / 10;
     }
-    tr.Commit();
     return !extent.map.empty;
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
 
 #include "analysis/sessionload.h"
 #include "analysis/sessiontree.h"
@@ -76,7 +75,7 @@ QString BuildSessionsChartTree(SessionsChartTree& tree, int sessionId)
         TreeRowWriter(tree.memdane)
             .Int("lp", lp)
             .Str("typ_rekordu", QStringLiteral("2"))
-            .Str("Pole1", QStringLiteral("L") + QString::number(lap.nr))
+            .Str("Pole1", QStringLiteral("L") + QString::number(lap.lap))
             .Str("Pole2", lap.text)
             .Int("id_naglowka", sessionId)
             .Int("przes_czas", start);
@@ -84,7 +83,7 @@ QString BuildSessionsChartTree(SessionsChartTree& tree, int sessionId)
         TreeRowWriter(tree.memokrazenia)
             .Int("id_nag", sessionId)
             .Int("czas", ClampToInt(start + lapSum))
-            .Str("lap", QStringLiteral("L") + QString::number(lap.nr))
+            .Str("lap", QStringLiteral("L") + QString::number(lap.lap))
             .Str("czas_t", lap.text);
 
         for (const DrivenSector& sector : lap.sectors) {
@@ -203,23 +202,40 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
         .Int("przes_czas", h.start);
     const QString title = h.StartText() + QStringLiteral("  ") + h.surname;
 
-    // A session stored before laps were counted on past the logger's
-    // one-byte count lists lap numbers again: then the n-th row of a
-    // number takes the n-th run of its samples, and no sample is shown
-    // twice.  A number listed once takes every sample of it.
+    // Each listed lap takes the runs of samples PlaceLapRuns gives it, so
+    // that no sample is shown twice or under another lap (a session
+    // stored before laps were counted on lists numbers again).
     const std::vector<DrivenLap> stored = ReadDrivenLaps(sessionId);
-    LapListings listings;
-    std::vector<int> starts;
+    std::vector<int> listed, starts;
     long long lapSum = 0;  // 64 bits: out-of-range stored times must not wrap
     for (const DrivenLap& t : stored) {
-        listings.Add(t.nr, int(starts.size()));
+        listed.push_back(t.nr);
         starts.push_back(ClampToInt(h.start + lapSum));
         lapSum += t.time;
     }
 
-    // The samples in time order, straight into memGPS, counted from their
-    // lap's start; samples of laps not listed are dropped.  The runs of
-    // one lap number appended, with the lap they belong to.
+    // The samples in time order, read once and held until the lap of each
+    // is known: the runs of lap numbers, and the lap each belongs to.
+    std::vector<SampleBlock> blocks;
+    std::vector<int> runNumbers;
+    SampleLoader loader(memGPS);
+    if (!stored.empty()) {
+        std::optional<int> previous;
+        loader.Read(sessionId, [&](SampleBlock& b) {
+            const int32_t* lap = b.Ints(SampleBlock::Okrazenie);
+            for (int k = 0; k < b.count; ++k)
+                if (previous != lap[k]) {
+                    previous = lap[k];
+                    runNumbers.push_back(lap[k]);
+                }
+            blocks.push_back(b);
+        });
+    }
+    const std::vector<int> placeOfRun = PlaceLapRuns(listed, runNumbers);
+
+    // Into memGPS, counted from their lap's start and numbered by it;
+    // samples of no lap are dropped.  The runs appended, with the lap they
+    // belong to.
     struct Run {
         int place = 0, count = 0;
     };
@@ -228,20 +244,20 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
     bool inOrder = true;
     MemTableBulk bulk(memGPS);
     const int base = memGPS.RecordCount();
-    if (!stored.empty()) {
-        std::unordered_map<int, int> runsSeen;
+    {
         std::optional<int> previous;
+        size_t run = 0;
         int place = -1;
         std::vector<uint8_t> keep(SampleBlock::kRows);
-        SampleLoader(memGPS).Append(sessionId, SampleTimeText::OfData, [&](SampleBlock& b) {
-            const int32_t* lap = b.Ints(SampleBlock::Okrazenie);
+        for (SampleBlock& b : blocks) {
+            int32_t* lap = b.Ints(SampleBlock::Okrazenie);
             const int32_t* time = b.Ints(SampleBlock::DataSs);
             int32_t* data = b.Ints(SampleBlock::Data);
             bool all = true;
             for (int k = 0; k < b.count; ++k) {
                 if (previous != lap[k]) {
                     previous = lap[k];
-                    place = listings.PlaceOfRun(lap[k], runsSeen[lap[k]]++);
+                    place = run < placeOfRun.size() ? placeOfRun[run++] : -1;
                     if (place >= 0) {
                         inOrder = inOrder && (runs.empty() || runs.back().place <= place);
                         runs.push_back({place, 0});
@@ -253,13 +269,15 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
                     continue;
                 }
                 data[k] = time[k] - starts[size_t(place)];
+                lap[k] = stored[size_t(place)].lap;
                 ++runs.back().count;
                 ++counts[size_t(place)];
             }
             if (!all)
                 b.Keep(keep.data());
-            return true;
-        });
+            loader.AppendBlock(sessionId, SampleTimeText::OfData, b, true);
+        }
+        blocks.clear();
     }
     // Runs that came out of the laps' order move behind their lap's
     // earlier runs.
@@ -287,7 +305,7 @@ std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTa
         const DrivenLap& t = stored[p];
         ComparedLap lap;
         lap.sessionId = sessionId;
-        lap.lap = t.nr;
+        lap.lap = t.lap;
         TreeRowWriter(tree.memdane)
             .Str("typ_rekordu", QStringLiteral("2"))
             .Str("Pole1", QStringLiteral("L") + QString::number(lap.lap))

@@ -101,7 +101,7 @@ public:
 // One lap line of the lap comparison.
 struct ComparedLap {
     int sessionId = 0;
-    int lap = 0;
+    int lap = 0;     // its number, counted on (DrivenLap::lap); memGPS.okrazenie of its samples
     int start = 0;   // session time of the lap's start line
     int colour = 0;  // LapColour number: the lap's place in its session
     QString title;
@@ -111,7 +111,9 @@ struct ComparedLap {
 };
 // Loads one session: its row and a row per lap in the tree, and the
 // samples of each listed lap appended to memGPS, counted from the lap's
-// start.  Samples of laps the session does not list are left out.
+// start and numbered by it; the samples are placed in the laps by
+// PlaceLapRuns (read twice: once for the runs of lap numbers, once into
+// memGPS).  Samples that belong to no listed lap are left out.
 std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTable& memGPS, int sessionId);
 
 // ------------------------------------------------------------ binding

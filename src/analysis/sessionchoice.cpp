@@ -204,7 +204,7 @@ void FillTemplateSessions(TIBQuery& qnag, MemTable& memdane, const std::function
         if (lap.time < bestLap) {
             bestLap = lap.time;
             bestLapText = lap.text;
-            bestLapNr = lap.nr;
+            bestLapNr = lap.lap;  // as the analysis numbers it
         }
     };
     walk.sector = [&](const DrivenSector& sector) {
@@ -278,8 +278,8 @@ void FillLapChooser(TIBQuery& qnag, MemTable& memdane, const std::function<void(
     walk.lap = [&](const DrivenLap& lap) {
         memdane.Append();
         memdane.FieldByName(QStringLiteral("typ_rekordu")).SetAsString(QStringLiteral("2"));
-        memdane.FieldByName(QStringLiteral("Kierowca")).SetAsString(QStringLiteral("Lap ") + QString::number(lap.nr));
-        memdane.FieldByName(QStringLiteral("id_okrazenia")).SetAsInteger(lap.nr);
+        memdane.FieldByName(QStringLiteral("Kierowca")).SetAsString(QStringLiteral("Lap ") + QString::number(lap.lap));
+        memdane.FieldByName(QStringLiteral("id_okrazenia")).SetAsInteger(lap.lap);
         memdane.FieldByName(QStringLiteral("Pole1")).SetAsString(lap.text);
         memdane.FieldByName(QStringLiteral("id_naglowka")).SetAsInteger(session);
     };

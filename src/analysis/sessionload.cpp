@@ -144,7 +144,7 @@ struct SampleLoader::Impl {
         }
     }
 
-    void append(int sessionId, SampleTimeText text, const int32_t* data)
+    void append(int sessionId, SampleTimeText text, const SampleBlock& block, const int32_t* data)
     {
         static const QString kBlank = QStringLiteral(" ");
         std::array<MemColumn, kGpsFields> cols;
@@ -175,17 +175,29 @@ SampleLoader::~SampleLoader() = default;
 int SampleLoader::Append(int sessionId, SampleTimeText text, const std::function<bool(SampleBlock&)>& edit)
 {
     MemTableBulk bulk(d->memGPS);
+    int rows = 0;
+    Read(sessionId, [&](SampleBlock& b) {
+        AppendBlock(sessionId, text, b, edit && edit(b));
+        rows += b.count;
+    });
+    return rows;
+}
+
+void SampleLoader::Read(int sessionId, const std::function<void(SampleBlock&)>& take)
+{
     d->st.SetInt(d->nag, sessionId);
     d->st.Open();
-    int rows = 0;
     SampleBlock& b = d->block;
     while ((b.count = d->st.FetchBlock(SampleBlock::kRows)) > 0) {
         d->convert();
-        const bool ownTimes = edit && edit(b);
-        d->append(sessionId, text, b.Ints(ownTimes ? SampleBlock::Data : SampleBlock::DataSs));
-        rows += b.count;
+        take(b);
     }
-    return rows;
+}
+
+void SampleLoader::AppendBlock(int sessionId, SampleTimeText text, const SampleBlock& block, bool ownTimes)
+{
+    if (block.count > 0)
+        d->append(sessionId, text, block, block.Ints(ownTimes ? SampleBlock::Data : SampleBlock::DataSs));
 }
 
 void LoadSessionSamples(int sessionId, MemTable& memGPS)
@@ -224,19 +236,26 @@ void LoadSessions(MemTable& memWybraneSesje, MemTable& memGPS, MemTable& memMinM
     Empty(memGPS, memMinMax, tree);
     try {
         MemTableBulk bulk(memGPS);  // one notification and one trim for the whole load
-        // Made by the first session (whose load a refused statement fails),
-        // it holds one read transaction for samples and tree alike.
-        std::optional<SampleLoader> samples;
         const int idField = memWybraneSesje.FieldIndex(QStringLiteral("id_nag"));
-        for (memWybraneSesje.First(); !memWybraneSesje.Eof(); memWybraneSesje.Next()) {
-            const int sessionId = memWybraneSesje.FieldAt(idField).AsInteger();
+        std::vector<int> ids;
+        for (memWybraneSesje.First(); !memWybraneSesje.Eof(); memWybraneSesje.Next())
+            ids.push_back(memWybraneSesje.FieldAt(idField).AsInteger());
+        // Made by the first session (whose load a refused statement fails):
+        // the sample statement, and the laps and sectors of every session
+        // read at once.
+        std::optional<SampleLoader> samples;
+        std::optional<StoredLapRows> laps;
+        for (const int sessionId : ids) {
             LoadOneSession(sessionId, [&] {
                 ApplyRangeDefaults(record);
                 AppendMinMaxRow(memMinMax, sessionId, record);
                 if (!samples)
                     samples.emplace(memGPS);
+                const int first = memGPS.RecordCount();
                 samples->Append(sessionId, SampleTimeText::Blank);
-                BuildSessionTree(tree, sessionId, filters);
+                if (!laps)
+                    laps.emplace(ids);
+                NumberSampleLaps(memGPS, first, BuildSessionTree(tree, sessionId, filters, *laps));
             });
         }
     } catch (...) {

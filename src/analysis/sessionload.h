@@ -81,6 +81,12 @@ public:
     // Data column (returning true; false keeps DATA_SS).  Database errors
     // reach the caller as DatabaseError; rows appended up to then stay.
     int Append(int sessionId, SampleTimeText text, const std::function<bool(SampleBlock&)>& edit = {});
+    // The two halves of Append, for a caller that must see all of a
+    // session's samples before it can append them: Read gives each block
+    // as read (valid until take returns), AppendBlock appends a block as
+    // Append does, with its own times in Data when ownTimes.
+    void Read(int sessionId, const std::function<void(SampleBlock&)>& take);
+    void AppendBlock(int sessionId, SampleTimeText text, const SampleBlock& block, bool ownTimes);
 
 private:
     struct Impl;
@@ -122,7 +128,8 @@ void LoadOneSession(int sessionId, F&& load)
 
 // The whole load: empties memGPS, memMinMax and the tree, then for every
 // row of memWybraneSesje (table order) applies the range defaults, appends
-// the memMinMax row, the samples and the session's tree rows.  A load
+// the memMinMax row, the samples and the session's tree rows, and numbers
+// the samples by the laps they belong to (NumberSampleLaps).  A load
 // that fails on the way (a lost connection, a database error) leaves the
 // three emptied again, so that no part of a session passes for the whole,
 // and throws SessionLoadError.

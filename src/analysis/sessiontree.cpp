@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
@@ -117,23 +121,35 @@ QString SessionRowCaption(int sessionId, const QDateTime& start)
 
 namespace {
 
-// Every column of the lap and sector rows, as the tree has always read them,
-// each looked up by name.
-const char* const kAllColumns = "select r.* from ";
+// The lap and sector columns the readers use, each table named r.  The
+// averages are read only for the session tree, which shows them.
+const char* const kLapTimeColumns = "select r.ID_NAGLOWKA, r.NR, r.CZAS_SS, r.CZAS";
+const char* const kLapAverageColumns = ", r.AVG_OBROTY, r.AVG_ACC_OBROTY, r.AVG_DEC_OBROTY";
+const char* const kSectorColumns = "select r.ID_NAGLOWKA, r.NR_OKRAZENIA, r.NR_SEKTORA, r.CZAS_SS, r.CZAS";
 
-int Column(const FbStatement& st, const char* table, const char* name)
+std::vector<int> ListedNumbers(const std::vector<DrivenLap>& laps)
 {
-    const int c = st.ColumnIndex(QString::fromLatin1(name));
-    if (c < 0)
-        throw DatabaseError(std::string("Column unknown: ") + table + '.' + name);
-    return c;
+    std::vector<int> listed;
+    listed.reserve(laps.size());
+    for (const DrivenLap& lap : laps)
+        listed.push_back(lap.nr);
+    return listed;
 }
 
 std::optional<int> OptionalInt(const FbStatement& st, int column)
 {
     if (st.IsNull(column))
         return std::nullopt;
-    return RoundHalfEven(st.Double(column));
+    return st.Int(column);
+}
+
+// Every numeric column of a statement is read as a 32-bit integer (the
+// rest are texts): the engine delivers them so whatever their declared
+// types, and a column that holds no number fails here, named.
+void ReadIntegers(FbStatement& st, std::initializer_list<int> columns)
+{
+    for (int c : columns)
+        st.ReadAs(c, FbStatement::Number::Int32);
 }
 
 }  // namespace
@@ -157,75 +173,120 @@ struct StoredLapRows::Impl {
     std::unordered_map<int, Rows> bySession;
 
     // Runs the lap and the sector statement, each table named r between
-    // the two pieces of text.
-    void read(const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
-              const std::function<void()>& pump)
+    // the two pieces of text.  keep (when given) says which sessions' rows
+    // are kept.
+    // The lap and the sector statement: the tables named r between the two
+    // pieces of text.
+    static std::array<QString, 2> statements(bool averages, const QString& before, const QString& after)
+    {
+        auto text = [&](const char* columns, const char* table, bool withAverages) {
+            return QString::fromLatin1(columns) + QString::fromLatin1(withAverages ? kLapAverageColumns : "") +
+                   QStringLiteral(" from ") + before + QString::fromLatin1(table) + QStringLiteral(" r") + after;
+        };
+        return {text(kLapTimeColumns, "OKRAZENIA_REJ", averages), text(kSectorColumns, "SEKTORY", false)};
+    }
+
+    // The pieces of text that put a query's sessions before the tables.
+    static QString chooserBefore(const TIBQuery& sessions) { return QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "); }
+    static QString chooserAfter() { return QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"); }
+
+    void read(bool averages, const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
+              const std::function<void()>& pump, const std::function<bool(int)>& keep = {})
     {
         TTransactionScope scope(DM->TransBrowse);
-        auto run = [&](const char* table, const auto& columns, const auto& row) {
-            FbStatement st(scope.Transaction(), QString::fromLatin1(kAllColumns) + before + QString::fromLatin1(table) +
-                                                    QStringLiteral(" r") + after);
-            bind(st);
-            const auto c = columns(st);
-            st.Open();
+        const std::array<QString, 2> sql = statements(averages, before, after);
+        auto prepare = [&](const QString& sql, std::initializer_list<int> integers) {
+            auto st = std::make_unique<FbStatement>(scope.Transaction(), sql);
+            ReadIntegers(*st, integers);
+            bind(*st);
+            st->Open();
+            return st;
+        };
+        // The rows of a session mostly come together: its entry is looked
+        // up again only when the session changes.
+        int lastSession = 0;
+        Rows* lastRows = nullptr;
+        auto rowsOf = [&](int session) -> Rows& {
+            if (!lastRows || session != lastSession) {
+                lastSession = session;
+                lastRows = &bySession[session];
+            }
+            return *lastRows;
+        };
+        auto fetch = [&](FbStatement& st, const auto& row) {
+            lastRows = nullptr;
             for (int n = 1; st.Fetch(); ++n) {
-                row(st, c);
+                const int session = st.Int(0);
+                if (!keep || keep(session))
+                    row(st, session);
                 if (pump && n % 4096 == 0)
                     pump();
             }
         };
-        static const char* const kLapTable = "OKRAZENIA_REJ";
-        run(
-            kLapTable,
-            [](const FbStatement& st) {
-                std::array<int, 7> c;
-                const char* const names[] = {"ID_NAGLOWKA", "NR", "CZAS_SS", "CZAS", "AVG_OBROTY", "AVG_ACC_OBROTY",
-                                             "AVG_DEC_OBROTY"};
-                for (size_t i = 0; i < c.size(); ++i)
-                    c[i] = Column(st, kLapTable, names[i]);
-                return c;
-            },
-            [&](const FbStatement& st, const std::array<int, 7>& c) {
+        {
+            auto st = averages ? prepare(sql[0], {0, 1, 2, 4, 5, 6}) : prepare(sql[0], {0, 1, 2});
+            fetch(*st, [&](const FbStatement& q, int session) {
                 Lap l;
-                l.session = st.Int(c[0]);
-                l.lap.nr = st.Int(c[1]);
-                l.lap.time = st.Int(c[2]);
-                l.lap.text = st.Text(c[3]);
-                l.lap.averageRpm = OptionalInt(st, c[4]);
-                l.lap.meanRise = OptionalInt(st, c[5]);
-                l.lap.meanFall = OptionalInt(st, c[6]);
-                bySession[l.session].laps.push_back(int(laps.size()));
+                l.session = session;
+                l.lap.nr = q.Int(1);
+                l.lap.time = q.Int(2);
+                l.lap.text = q.Text(3);
+                if (averages) {
+                    l.lap.averageRpm = OptionalInt(q, 4);
+                    l.lap.meanRise = OptionalInt(q, 5);
+                    l.lap.meanFall = OptionalInt(q, 6);
+                }
+                rowsOf(l.session).laps.push_back(int(laps.size()));
                 laps.push_back(std::move(l));
             });
-        static const char* const kSectorTable = "SEKTORY";
-        run(
-            kSectorTable,
-            [](const FbStatement& st) {
-                std::array<int, 5> c;
-                const char* const names[] = {"ID_NAGLOWKA", "NR_OKRAZENIA", "NR_SEKTORA", "CZAS_SS", "CZAS"};
-                for (size_t i = 0; i < c.size(); ++i)
-                    c[i] = Column(st, kSectorTable, names[i]);
-                return c;
-            },
-            [&](const FbStatement& st, const std::array<int, 5>& c) {
-                Sector s{st.Int(c[0]), st.Int(c[1]), {st.Int(c[2]), st.Int(c[3]), st.Text(c[4])}};
-                bySession[s.session].sectors.push_back(int(sectors.size()));
+        }
+        {
+            auto st = prepare(sql[1], {0, 1, 2, 3});
+            fetch(*st, [&](const FbStatement& q, int session) {
+                Sector s{session, q.Int(1), {q.Int(2), q.Int(3), q.Text(4)}};
+                rowsOf(s.session).sectors.push_back(int(sectors.size()));
                 sectors.push_back(std::move(s));
             });
+        }
     }
 };
 
 StoredLapRows::StoredLapRows(int sessionId) : d(std::make_unique<Impl>())
 {
-    d->read(QString(), QStringLiteral(" where r.ID_NAGLOWKA = :NAG"),
+    d->read(true, QString(), QStringLiteral(" where r.ID_NAGLOWKA = :NAG"),
             [&](FbStatement& st) { st.SetInt(st.ParamIndex(QStringLiteral("NAG")), sessionId); }, {});
+}
+
+StoredLapRows::StoredLapRows(const std::vector<int>& sessionIds) : d(std::make_unique<Impl>())
+{
+    if (sessionIds.empty())
+        return;
+    // One statement per table for all of them: the range of their ids,
+    // the rows of other sessions in it left out.  Without an index on the
+    // session column the engine reads the table once instead of once per
+    // session.
+    const auto [lo, hi] = std::minmax_element(sessionIds.begin(), sessionIds.end());
+    const std::unordered_set<int> wanted(sessionIds.begin(), sessionIds.end());
+    d->read(
+        true, QString(), QStringLiteral(" where r.ID_NAGLOWKA between :LO and :HI"),
+        [&](FbStatement& st) {
+            st.SetInt(st.ParamIndex(QStringLiteral("LO")), *lo);
+            st.SetInt(st.ParamIndex(QStringLiteral("HI")), *hi);
+        },
+        {}, [&](int session) { return wanted.count(session) > 0; });
 }
 
 StoredLapRows::StoredLapRows(const TIBQuery& sessions, const std::function<void()>& pump) : d(std::make_unique<Impl>())
 {
-    // The rows joined to the sessions the query lists.
-    d->read(QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "), QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"),
-            [&](FbStatement& st) { sessions.BindParams(st); }, pump);
+    // The rows joined to the sessions the query lists; the choosers show
+    // the lap and sector times only.
+    d->read(false, Impl::chooserBefore(sessions), Impl::chooserAfter(), [&](FbStatement& st) { sessions.BindParams(st); },
+            pump);
+}
+
+std::array<QString, 2> StoredLapRows::ChooserStatements(const TIBQuery& sessions)
+{
+    return Impl::statements(false, Impl::chooserBefore(sessions), Impl::chooserAfter());
 }
 
 StoredLapRows::~StoredLapRows() = default;
@@ -245,33 +306,41 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
 
     // Numbers that each come once give the order; numbers that come again
     // leave the rows as stored, which is the order they were driven in.
-    std::vector<DrivenLap> byNumber = laps;
-    std::stable_sort(byNumber.begin(), byNumber.end(), [](const DrivenLap& a, const DrivenLap& b) { return a.nr < b.nr; });
-    const bool repeated = std::adjacent_find(byNumber.begin(), byNumber.end(), [](const DrivenLap& a, const DrivenLap& b) {
-                              return a.nr == b.nr;
+    std::vector<int> byNumber(laps.size());
+    std::iota(byNumber.begin(), byNumber.end(), 0);
+    std::stable_sort(byNumber.begin(), byNumber.end(), [&](int a, int b) { return laps[size_t(a)].nr < laps[size_t(b)].nr; });
+    const bool repeated = std::adjacent_find(byNumber.begin(), byNumber.end(), [&](int a, int b) {
+                              return laps[size_t(a)].nr == laps[size_t(b)].nr;
                           }) != byNumber.end();
-    if (!repeated)
-        laps = std::move(byNumber);
+    if (!repeated && !std::is_sorted(byNumber.begin(), byNumber.end())) {
+        std::vector<DrivenLap> sorted;
+        sorted.reserve(laps.size());
+        for (int i : byNumber)
+            sorted.push_back(std::move(laps[size_t(i)]));
+        laps = std::move(sorted);
+    }
+
+    const std::vector<int> listed = ListedNumbers(laps);
+    const std::vector<int> counted = CountedLapNumbers(listed);
+    for (size_t p = 0; p < laps.size(); ++p)
+        laps[p].lap = counted[p];
 
     // Each unbroken run of one lap number's sector rows goes to the lap it
     // belongs to.
-    LapListings listings;
-    for (size_t p = 0; p < laps.size(); ++p)
-        listings.Add(laps[p].nr, int(p));
-    std::unordered_map<int, int> runsSeen;
-    std::optional<int> previousLap;
-    int place = -1;
+    std::vector<int> runs;       // the numbers of the runs
+    std::vector<int> runOfRow;   // per sector row, its run
     int highest = 0;
     for (int i : rows.sectors) {
         const Impl::Sector& s = d->sectors[size_t(i)];
         highest = std::max(highest, s.sector.nr);
-        if (previousLap != s.lap) {
-            previousLap = s.lap;
-            place = listings.PlaceOfRun(s.lap, runsSeen[s.lap]++);
-        }
-        if (place >= 0)
-            laps[size_t(place)].sectors.push_back(s.sector);
+        if (runs.empty() || runs.back() != s.lap)
+            runs.push_back(s.lap);
+        runOfRow.push_back(int(runs.size()) - 1);
     }
+    const std::vector<int> places = PlaceLapRuns(listed, runs);
+    for (size_t k = 0; k < rows.sectors.size(); ++k)
+        if (const int place = places[size_t(runOfRow[k])]; place >= 0)
+            laps[size_t(place)].sectors.push_back(d->sectors[size_t(rows.sectors[k])].sector);
     if (highestSector)
         *highestSector = highest;
 
@@ -283,12 +352,133 @@ std::vector<DrivenLap> StoredLapRows::Driven(int sessionId, int* highestSector) 
     return laps;
 }
 
+std::vector<int> PlaceLapRuns(const std::vector<int>& listed, const std::vector<int>& runs)
+{
+    // The usual case: each listed lap has one run, in their order.
+    if (runs == listed) {
+        std::vector<int> places(runs.size());
+        std::iota(places.begin(), places.end(), 0);
+        return places;
+    }
+    // Where each number comes among the listed laps and among the runs.
+    std::unordered_map<int, std::vector<int>> lapsOf, runsOf;
+    for (size_t j = 0; j < listed.size(); ++j)
+        lapsOf[listed[j]].push_back(int(j));
+    for (size_t i = 0; i < runs.size(); ++i)
+        runsOf[runs[i]].push_back(int(i));
+    // The first place of a number at or after from; INT_MAX when none.
+    auto next = [](const std::unordered_map<int, std::vector<int>>& at, int number, int from) {
+        const auto found = at.find(number);
+        if (found == at.end())
+            return std::numeric_limits<int>::max();
+        const auto p = std::lower_bound(found->second.begin(), found->second.end(), from);
+        return p == found->second.end() ? std::numeric_limits<int>::max() : *p;
+    };
+
+    std::vector<int> places(runs.size(), -1);
+    const int count = int(listed.size());
+    int j = 0;      // the next listed lap
+    int last = -1;  // the lap taken last
+    for (int i = 0; i < int(runs.size()); ++i) {
+        const int nr = runs[size_t(i)];
+        if (j < count && listed[size_t(j)] != nr) {
+            if (last >= 0 && listed[size_t(last)] == nr) {
+                places[size_t(i)] = last;  // the rest of the lap taken last
+                continue;
+            }
+            const int lap = next(lapsOf, nr, j);
+            const int run = next(runsOf, listed[size_t(j)], i);
+            if (lap == std::numeric_limits<int>::max() || int64_t(lap) - j >= int64_t(run) - i)
+                continue;  // no lap's rows
+            j = lap;       // the laps before it have no rows
+        }
+        if (j < count) {
+            places[size_t(i)] = j;
+            last = j++;
+        } else if (last >= 0 && listed[size_t(last)] == nr) {
+            places[size_t(i)] = last;
+        }
+    }
+    return places;
+}
+
+std::vector<int> CountedLapNumbers(const std::vector<int>& listed)
+{
+    constexpr int64_t kByte = 256;
+    std::vector<int> counted;
+    counted.reserve(listed.size());
+    for (const int nr : listed) {
+        int64_t n = nr;
+        if (!counted.empty() && n <= counted.back())
+            n += ((counted.back() - n) / kByte + 1) * kByte;
+        counted.push_back(int(std::min<int64_t>(n, std::numeric_limits<int>::max())));
+    }
+    return counted;
+}
+
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
+{
+    std::vector<int> runs;
+    std::vector<size_t> runFirst;
+    for (size_t r = 0; r < numbers.size(); ++r) {
+        if (runs.empty() || runs.back() != numbers[r]) {
+            runs.push_back(numbers[r]);
+            runFirst.push_back(r);
+        }
+    }
+    runFirst.push_back(numbers.size());
+
+    std::unordered_map<int, int> isLap;  // the laps' numbers
+    for (const DrivenLap& lap : laps)
+        isLap[lap.lap] = 1;
+    const std::vector<int> places = PlaceLapRuns(ListedNumbers(laps), runs);
+    int previous = std::numeric_limits<int>::min();  // the number of the lap before
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int number = runs[i];
+        if (places[i] >= 0) {
+            number = laps[size_t(places[i])].lap;
+            previous = number;
+        } else if (isLap.count(number)) {
+            // As the logger's count goes on past the lap before.
+            const std::vector<int> counted = CountedLapNumbers({previous, number});
+            number = previous != std::numeric_limits<int>::min() && !isLap.count(counted[1]) ? counted[1] : kNoLap;
+        }
+        if (number != runs[i])
+            std::fill(numbers.begin() + std::ptrdiff_t(runFirst[i]), numbers.begin() + std::ptrdiff_t(runFirst[i + 1]),
+                      number);
+    }
+}
+
+void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
+{
+    const int end = memGPS.RecordCount();
+    const int lapCol = Column(memGPS, "okrazenie");
+    if (first >= end || lapCol < 0)
+        return;
+    std::vector<int> numbers;
+    numbers.reserve(size_t(end - first));
+    const ColumnView stored = memGPS.View(lapCol);
+    for (int r = first; r < end; ++r)
+        numbers.push_back(int(stored.At(r)));
+    const std::vector<int> before = numbers;
+    NumberSampleLaps(numbers, laps);
+    for (int r = first; r < end; ++r)
+        if (numbers[size_t(r - first)] != before[size_t(r - first)])
+            memGPS.SetIntAt(r, lapCol, numbers[size_t(r - first)]);
+}
+
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)
 {
     return StoredLapRows(sessionId).Driven(sessionId, highestSector);
 }
 
-void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters)
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters)
+{
+    return BuildSessionTree(tree, sessionId, filters, StoredLapRows(sessionId));
+}
+
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters,
+                                        const StoredLapRows& stored)
 {
     TreeMarks lapMarks;
     std::array<TreeMarks, 11> sectorMarks;  // by sector number 1..10
@@ -319,7 +509,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
 
     // Sectors are listed only when the session has more than one.
     int highestSector = 0;
-    const std::vector<DrivenLap> laps = ReadDrivenLaps(sessionId, &highestSector);
+    const std::vector<DrivenLap> laps = stored.Driven(sessionId, &highestSector);
 
     const int cLapEnd = tree.memokrazenia.FieldIndex(QStringLiteral("czas_end"));
     for (const DrivenLap& lap : laps) {
@@ -332,10 +522,10 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
             TreeRowWriter(tree.memdane)
                 .Int("lp", n)
                 .Str("typ_rekordu", QStringLiteral("2"))
-                .Str("Pole1", QStringLiteral("L") + QString::number(lap.nr))
+                .Str("Pole1", QStringLiteral("L") + QString::number(lap.lap))
                 .Str("Pole2", lap.text)
                 .Int("id_naglowka", sessionId)
-                .Int("id_okrazenia", lap.nr)
+                .Int("id_okrazenia", lap.lap)
                 .Int("czas_ss", lap.time)
                 .Int("srednie_obroty", lap.averageRpm)
                 .Int("avg_acc", lap.meanRise)
@@ -345,9 +535,9 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
             lapRow = TreeRowWriter(tree.memokrazenia)
                          .Int("id_nag", sessionId)
                          .Int("czas", ClampToInt(p + lapSum))
-                         .Str("lap", QStringLiteral("L") + QString::number(lap.nr))
+                         .Str("lap", QStringLiteral("L") + QString::number(lap.lap))
                          .Str("czas_t", lap.text)
-                         .Int("nr_lapa", lap.nr)
+                         .Int("nr_lapa", lap.lap)
                          .Int("lp", n)
                          .Int("czas_ss", lap.time)
                          .Row();
@@ -365,7 +555,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
                     .Str("Pole1", QStringLiteral(" S") + QString::number(k))
                     .Str("Pole2", sector.text)
                     .Int("id_naglowka", sessionId)
-                    .Int("id_okrazenia", lap.nr)
+                    .Int("id_okrazenia", lap.lap)
                     .Int("id_sektora", k)
                     .Int("przes_czas", p)
                     .Int("czas_ss", sector.time);
@@ -375,7 +565,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
                     .Int("czas", ClampToInt(p + sectorSum))
                     .Str("lap", QStringLiteral("S") + QString::number(k))
                     .Str("czas_t", sector.text)
-                    .Int("nr_okr", lap.nr)
+                    .Int("nr_okr", lap.lap)
                     .Int("czas_ss", sector.time)
                     .Int("nr_sektora", k);
             }
@@ -402,6 +592,7 @@ void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filte
         MarkTreeRow(tree.memdane, sectorMarks[size_t(k)].fastestLp, 2);
         MarkTreeRow(tree.memdane, sectorMarks[size_t(k)].slowestLp, 1);
     }
+    return laps;
 }
 
 bool ClickTreeCheck(SessionTree& tree, const TreeCheckCalls& calls)

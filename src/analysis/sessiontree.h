@@ -10,10 +10,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/memtable.h"
@@ -102,7 +103,8 @@ struct DrivenSector {
     QString text;  // CZAS
 };
 struct DrivenLap {
-    int nr = 0;    // NR
+    int nr = 0;    // NR as stored
+    int lap = 0;   // its number counted on (CountedLapNumbers): what the analysis shows and finds it by
     int time = 0;  // CZAS_SS
     QString text;  // CZAS
     // AVG_OBROTY, AVG_ACC_OBROTY, AVG_DEC_OBROTY rounded; empty when NULL.
@@ -114,35 +116,45 @@ struct DrivenLap {
 // numbered on through the logger's one-byte count, so the lap number
 // gives the order; a session stored with numbers that come again (from an
 // import that did not count on) keeps the order its rows were stored in,
-// and the n-th lap of a number takes the n-th unbroken run of that number's
-// sector rows.  highestSector (when given) takes the highest NR_SEKTORA of
-// the session's sector rows, 0 when none.  Database errors reach the caller
-// as DatabaseError.
+// its laps are counted on past the byte (lap), and its sector rows are
+// placed by PlaceLapRuns.  highestSector (when given) takes the highest
+// NR_SEKTORA of the session's sector rows, 0 when none.  Database errors
+// reach the caller as DatabaseError.
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector = nullptr);
 
-// Which of the laps listed with one number an unbroken run of that
-// number's rows (sectors, samples) belongs to: a number listed once takes
-// every run; a number listed again gives its n-th run to its n-th listing
-// and runs beyond the listings to none.
-class LapListings {
-public:
-    // Lists a lap of number nr at place (its index in driven order).
-    void Add(int nr, int place) { places_[nr].push_back(place); }
-    // The place of the n-th run (from 0) of number nr; -1 when none.
-    int PlaceOfRun(int nr, int n) const
-    {
-        const auto found = places_.find(nr);
-        if (found == places_.end())
-            return -1;
-        const std::vector<int>& p = found->second;
-        if (p.size() == 1)
-            return p.front();
-        return size_t(n) < p.size() ? p[size_t(n)] : -1;
-    }
+// The one rule that places rows carrying a lap number (samples, sectors)
+// in the laps a session lists, for every analysis window.  The listed laps
+// are walked in the order they were driven and the unbroken runs of one
+// number's rows in the order they were recorded, side by side:
+// - a run takes the next listed lap when the numbers agree;
+// - a run of the lap taken last, after rows that no lap claimed, is the
+//   rest of that lap;
+// - otherwise the listed laps up to the next one of the run's number had
+//   no rows, when that lap comes sooner among the listed laps than the
+//   next run of the expected number comes among the runs; or else the run
+//   belongs to no lap (the rows before the first lap line, after the last
+//   one, or written by mistake) and is left out, never merged.
+// listed: the lap numbers in driven order; runs: the numbers of the runs
+// in time order.  Gives for each run the index in listed of its lap, or -1.
+std::vector<int> PlaceLapRuns(const std::vector<int>& listed, const std::vector<int>& runs);
 
-private:
-    std::unordered_map<int, std::vector<int>> places_;
-};
+// The lap numbers in driven order counted on past the logger's one-byte
+// count: a number not above the one before it is counted on by 256 until
+// it is (a session stored before laps were counted on lists 1..255, 0, 1,
+// ...); rising numbers stay as they are.
+std::vector<int> CountedLapNumbers(const std::vector<int>& listed);
+
+// Numbers the rows [first, end) of memGPS, one session's samples in time
+// order, by the laps they belong to (PlaceLapRuns over the session's laps):
+// okrazenie becomes the number (lap) of the lap that claims the row's run.
+// A run no lap claims keeps its number when no lap has it; otherwise it is
+// counted on past the lap before it as the logger's count would be, or,
+// where that too is a lap's, numbered kNoLap.  A session whose samples
+// all lie where their numbers say is left as it is.
+inline constexpr int kNoLap = -1;
+void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps);
+// The same over the lap numbers of one session's samples in time order.
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps);
 
 // The lap and sector rows of sessions as stored, read with one statement
 // for the laps and one for the sectors however many sessions they belong
@@ -153,8 +165,12 @@ class StoredLapRows {
 public:
     // The rows of one session.
     explicit StoredLapRows(int sessionId);
+    // The rows of the given sessions, read with one statement per table
+    // for all of them.
+    explicit StoredLapRows(const std::vector<int>& sessionIds);
     // The rows of every session that a query of sessions lists by ID_NAG
-    // (its text and parameter values are used; the query is not run).
+    // (its text and parameter values are used; the query is not run),
+    // without the lap averages (AVG_...), which the choosers do not show.
     // pump (when given) runs every few thousand rows.
     StoredLapRows(const TIBQuery& sessions, const std::function<void()>& pump);
     ~StoredLapRows();
@@ -163,6 +179,10 @@ public:
 
     // As ReadDrivenLaps; nothing for a session of no rows.
     std::vector<DrivenLap> Driven(int sessionId, int* highestSector = nullptr) const;
+
+    // The texts of the lap and the sector statement the reading of a query
+    // of sessions runs, for looking at the engine's plans of them.
+    static std::array<QString, 2> ChooserStatements(const TIBQuery& sessions);
 
 private:
     struct Impl;
@@ -191,14 +211,18 @@ public:
 };
 
 // Appends the rows of one session to the tree, reading the session's
-// header, laps and sectors on the read transaction of the data module.
-// Database errors reach the caller as DatabaseError.
+// header, laps and sectors on the read transaction of the data module, and
+// gives the session's laps.  Database errors reach the caller as
+// DatabaseError.
 //
 // Laps come in the order they were driven (ReadDrivenLaps).  A lap the
 // filters leave out still counts for the start of the laps after it, and
 // its time is counted for the sector ends as well, so that memSektory.czas
 // stays the end of the sector in session time after it.
-void BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters);
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters);
+// The same from the rows of a reading of several sessions' laps and sectors.
+std::vector<DrivenLap> BuildSessionTree(SessionTree& tree, int sessionId, const TreeFilters& filters,
+                                        const StoredLapRows& stored);
 
 // Pole1 of a session row: the session id, ":" and the start as the user's
 // short date and long time, the time left out at exactly midnight (an

@@ -19,8 +19,7 @@ const char* const kTableNames[] = {"memdane", "memDane2", "memdane3", "memDane4"
 }  // namespace
 
 TfgpsPorownaj::TfgpsPorownaj(const AnalysisSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, platform::ToolWindowFlags()),
       session_(session)
 {
     setWindowTitle(QStringLiteral("Compare"));

@@ -21,8 +21,7 @@ constexpr int kFont = 13;
 }  // namespace
 
 Tfgpspowiazany::Tfgpspowiazany(const AnalysisSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, platform::ToolWindowFlags()),
       memdane(QStringLiteral("memdane"), GpsPointFields(true)),
       session_(session)
 {

@@ -406,6 +406,8 @@ void TFPanelSesji::FormCreate()
 
 void TFPanelSesji::SpeedButton1Click()
 {
+    // The charts' loads after the panel's are part of the wait.
+    const platform::HourGlass hourglass;
     if (LoadSessions())
         session_.NotifyLoaded();
 }
@@ -477,21 +479,24 @@ void TFPanelSesji::SpeedButton2Click()
     }
 
     const bool created = !gpsView_;
-    if (created) {
-        gpsView_ = new Tfgpspowiazany(session_, nullptr);
-        gpsView_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    if (created)
+        gpsView_ = new Tfgpspowiazany(session_, platform::HostWindow());  // above the main window only
     Tfgpspowiazany* view = gpsView_;
     view->SetResizeAllowed(false);
     const ProjectRecord& record = Project();
-    if (record.LinkedGpsViewLeft() > 0 && record.LinkedGpsViewTop() > 0) {
-        view->move(record.LinkedGpsViewLeft(), record.LinkedGpsViewTop());
-        // A place stored without a size keeps the view's own size.
-        if (record.LinkedGpsViewWidth() > 0 && record.LinkedGpsViewHeight() > 0)
-            view->resize(record.LinkedGpsViewWidth(), record.LinkedGpsViewHeight());
+    const bool placed = record.LinkedGpsViewLeft() > 0 && record.LinkedGpsViewTop() > 0;
+    if (placed) {
+        // A place stored without a size keeps the view's own size; either
+        // is kept on the screen before the map is drawn at it.
+        const bool sized = record.LinkedGpsViewWidth() > 0 && record.LinkedGpsViewHeight() > 0;
+        platform::PlaceOnScreen(*view, QPoint(record.LinkedGpsViewLeft(), record.LinkedGpsViewTop()),
+                                sized ? QSize(record.LinkedGpsViewWidth(), record.LinkedGpsViewHeight()) : QSize());
     }
-    if (created || view->isHidden())
+    if (created || view->isHidden()) {
         view->show();
+        if (placed)
+            platform::KeepOnScreen(*view);  // with the frame it has now
+    }
     view->raise();
     view->GpsDraw(id, lap, caption);
     if (gpsView_)
@@ -515,10 +520,8 @@ void TFPanelSesji::SpeedButton5Click()
 {
     if (CurrentRowType() != QLatin1String("2"))
         return;
-    if (!compare_) {
-        compare_ = new TfgpsPorownaj(session_, nullptr);
-        compare_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    if (!compare_)
+        compare_ = new TfgpsPorownaj(session_, platform::HostWindow());  // above the main window only
     compare_->show();
     compare_->raise();
     compare_->CompareAddLap(CurrentSessionId(), CurrentLap(), QStringLiteral(" "));

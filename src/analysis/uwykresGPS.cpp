@@ -239,7 +239,7 @@ void TfwykresGPS::OpenLinked(LinkedChannel channel)
     const int left = Project().Int32At(place.left);
     const int top = Project().Int32At(place.top);
     if (left != ProjectRecord::NotSet && top != ProjectRecord::NotSet)
-        w->move(left, top);
+        platform::PlaceOnScreen(*w, QPoint(left, top));
     w->raise();
     w->activateWindow();
 }
@@ -256,7 +256,7 @@ void TfwykresGPS::Timer1Timer()
     const int left = Project().GpsTraceLeft();
     const int top = Project().GpsTraceTop();
     if (left != ProjectRecord::NotSet && top != ProjectRecord::NotSet)
-        move(left, top);
+        platform::PlaceOnScreen(*this, QPoint(left, top));
 }
 
 void TfwykresGPS::closeEvent(QCloseEvent* event)

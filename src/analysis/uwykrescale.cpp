@@ -155,8 +155,11 @@ void Tfwykrescale::UpdateTimeAxis()
     bool shown = false;
     for (int i = 0; i < Chart1->SeriesCount() && !shown; ++i)
         shown = Chart1->Series(i)->Visible();
-    if (!shown && samplesSpan_)
-        Chart1->BottomAxis().SetMinMax(samplesSpan_->min, samplesSpan_->max);
+    if (!shown && samplesSpan_) {
+        // One sample alone has no span: widened as an automatic axis would be.
+        const AxisRange span = WidenRange(*samplesSpan_);
+        Chart1->BottomAxis().SetMinMax(span.min, span.max);
+    }
     else if (!Chart1->BottomAxis().Automatic())
         Chart1->BottomAxis().SetAutomatic(true);
 }
@@ -260,11 +263,11 @@ void Tfwykrescale::ReadOut(const QPoint& pos)
         return;
     int lap = 0;
     if (!first->Visible()) {
-        st_czas->setText(QStringLiteral("-"));
+        st_czas->setText(QString::fromLatin1(kNoReadOut));
     } else {
         try {
             const double x = Chart1->ScreenToX(pos.x());
-            const SessionReadOut texts = ReadOutTexts(session_.tree, session, x);
+            const SessionReadOut texts = ReadOutTexts(session_.tree, session, x, LastPointX(*first));
             st_czas->setText(texts.time);
             StaticText1->setText(texts.lap);
             lap = texts.lapNumber;
@@ -275,6 +278,13 @@ void Tfwykrescale::ReadOut(const QPoint& pos)
         }
     }
     session_.NotifyCursor(cursorTime_, lap, session);
+}
+
+void Tfwykrescale::ClearReadOuts()
+{
+    ChannelChartWindow::ClearReadOuts();
+    StaticText1->clear();
+    StaticText2->clear();
 }
 
 // ---------------------------------------------------------------- opener

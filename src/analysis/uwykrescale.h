@@ -32,6 +32,7 @@ public:
 
 protected:
     void ReadOut(const QPoint& pos) override;
+    void ClearReadOuts() override;
     void CurrentRowChanged(int sessionId, int lap) override;
     void SessionShown(int sessionId, int check) override;
     void AfterDraw(QPainter& painter) override;

@@ -15,6 +15,7 @@
 #include "analysis/chartcore.h"
 #include "analysis/chartpanels.h"
 #include "platform/chart/chart.h"
+#include "platform/dialogs.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -125,6 +126,7 @@ DiagramFilters TfwykresCzasy::Filters() const
 
 void TfwykresCzasy::LoadChart()
 {
+    const platform::HourGlass hourglass;
     Chart1->RemoveAllSeries();
     sessionShown_.clear();
 
@@ -151,6 +153,13 @@ void TfwykresCzasy::LoadChart()
         sessionShown_[c.sessionId] = c.checked == 1;
     ApplyVisibility();
     CheckBox3Click();
+}
+
+void TfwykresCzasy::SessionLoading()
+{
+    StaticText1->clear();
+    Chart1->HideToolTip();
+    Chart1->ResetZoom();
 }
 
 void TfwykresCzasy::AnalysisClosed() { CloseChartWindow(this); }

@@ -47,6 +47,9 @@ public:
     DiagramFilters Filters() const;
 
 protected:
+    // A new load of the panel: the read-out of the old one is cleared and
+    // the chart will show the new one whole; the bars follow the load.
+    void SessionLoading() override;
     void SessionLoaded() override { LoadChart(); }
     void SessionShown(int sessionId, int check) override { SetSessionVisible(sessionId, check); }
     void AnalysisClosed() override;

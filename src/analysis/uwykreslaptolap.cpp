@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <map>
 
 #include "analysis/sessionload.h"
 #include "platform/chart/chart.h"
@@ -101,15 +100,13 @@ void Tfwykreslaptolap::BindSamples()
     const std::vector<LapSampleRun> runs = LapSampleRuns(memGPS);
     const int dataCol = memGPS.FieldIndex(QStringLiteral("data"));
     const int rpmCol = memGPS.FieldIndex(QStringLiteral("obroty"));
-    // A lap number a session lists again (stored before laps were counted
-    // on) draws the next run of that number.
-    std::map<std::pair<int, int>, int> seen;
+    // A session's laps have numbers of their own (counted on where the
+    // stored numbers come again).
     for (int i = 0; i < Chart1->SeriesCount() && size_t(i) < laps_.size(); ++i) {
         const ComparedLap& lap = laps_[size_t(i)];
         ChartSeries* s = Chart1->Series(i);
-        int skip = seen[{lap.sessionId, lap.lap}]++;
-        const auto run = std::find_if(runs.begin(), runs.end(), [&lap, &skip](const LapSampleRun& r) {
-            return r.sessionId == lap.sessionId && r.lap == lap.lap && skip-- == 0;
+        const auto run = std::find_if(runs.begin(), runs.end(), [&lap](const LapSampleRun& r) {
+            return r.sessionId == lap.sessionId && r.lap == lap.lap;
         });
         if (run == runs.end())
             s->Clear();

@@ -2,9 +2,11 @@
 
 #include <QLabel>
 
+
 #include "analysis/analysishooks.h"
 #include "analysis/chartcore.h"
 #include "platform/chart/chart.h"
+#include "platform/dialogs.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -24,31 +26,40 @@ Tfwykresmdilapy::~Tfwykresmdilapy()
 
 void Tfwykresmdilapy::LoadChart()
 {
+    const platform::HourGlass hourglass;
     Chart1->RemoveAllSeries();
     seriesLaps_.clear();
+    seriesOfLap_.clear();
     ShowChannelRows();
     if (!DM)
         return;
     const MemTable& chosen = DM->memWybraneSesje;
     const int idCol = chosen.FieldIndex(QStringLiteral("id_nag"));
+    int nextTag = 1;
     for (int r = 0; r < chosen.RecordCount() && idCol >= 0; ++r)
-        BuildSessionSeries(chosen.IntAt(r, idCol));
+        nextTag = BuildSessionSeries(chosen.IntAt(r, idCol), nextTag);
 
-    // Visibility from the panel's check column (lap rows).
+    // Visibility from the panel's check column (lap rows); each lap's
+    // series are found at once, not by a scan of all of them per lap.
     for (const TreeCheck& c : TreeChecks(session_.tree, QStringLiteral("2")))
         SetLapVisible(c.sessionId, c.lap, c.checked);
 }
 
-void Tfwykresmdilapy::BuildSessionSeries(int sessionId)
+int Tfwykresmdilapy::BuildSessionSeries(int sessionId, int firstTag)
 {
     const MemTable& gps = DM->memGPS;
     const std::vector<ChannelLine> lines = ChannelLines(gps, DM->memMinMax, sessionId,
                                                         LapRuns(gps, sessionId, session_.tree.memokrazenia),
-                                                        ChosenChannels());
-    for (const ChannelLine& line : lines)
+                                                        ChosenChannels(), firstTag);
+    for (const ChannelLine& line : lines) {
+        seriesOfLap_[LapOf(line.sessionId, line.lap)].push_back(int(seriesLaps_.size()));
         seriesLaps_.emplace_back(line.sessionId, line.lap);
+    }
     AddChannelLines(gps, lines);
+    return lines.empty() ? firstTag : lines.back().tag + 1;
 }
+
+int64_t Tfwykresmdilapy::LapOf(int sessionId, int lap) { return (int64_t(sessionId) << 32) | uint32_t(lap); }
 
 bool Tfwykresmdilapy::DrawsLap(int i, int sessionId, int lap) const
 {
@@ -60,8 +71,11 @@ void Tfwykresmdilapy::LapShown(int sessionId, int lap, int check) { SetLapVisibl
 
 void Tfwykresmdilapy::SetLapVisible(int sessionId, int lap, int check)
 {
-    for (int i = 0; i < Chart1->SeriesCount(); ++i)
-        if (DrawsLap(i, sessionId, lap))
+    const auto found = seriesOfLap_.find(LapOf(sessionId, lap));
+    if (found == seriesOfLap_.end())
+        return;
+    for (const int i : found->second)
+        if (i < Chart1->SeriesCount())
             Chart1->Series(i)->SetVisible(check == 1);
 }
 
@@ -86,7 +100,7 @@ void Tfwykresmdilapy::ReadOut(const QPoint& pos)
     if (first->Visible()) {
         try {
             const double x = Chart1->ScreenToX(pos.x());
-            st_czas->setText(LapCursorTimeText(x));
+            st_czas->setText(LapCursorTimeText(x, LastPointX(*first)));
             ShowValuesAt(ofCurrent, x);
         } catch (const std::exception&) {
             // Boxes written so far keep their texts.

@@ -1,6 +1,8 @@
 #pragma once
 // Lap-overlay chart: the laps of each session laid over each other from
 // their start lines.
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,15 +25,16 @@ protected:
     void LapShown(int sessionId, int lap, int check) override;
 
 private:
-    // The series of one session's laps.
-    void BuildSessionSeries(int sessionId);
-    // Whether series i draws this lap of this session.  The series' tag
-    // keeps the lap in its last two digits only, so laps from 100 on would
-    // meet other sessions' tags: the window finds a lap's series by the
-    // session and lap it drew them for.
+    // The series of one session's laps, tagged on from firstTag (a tag per
+    // lap); gives the tag for the next session's first lap.
+    int BuildSessionSeries(int sessionId, int firstTag);
+    // Whether series i draws this lap of this session.
     bool DrawsLap(int i, int sessionId, int lap) const;
+    // One key for a session's lap.
+    static int64_t LapOf(int sessionId, int lap);
 
     std::vector<std::pair<int, int>> seriesLaps_;  // (session, lap) of every series, in chart order
+    std::unordered_map<int64_t, std::vector<int>> seriesOfLap_;  // LapOf: the lap's series
 };
 
 // The open window; null when none is open.

@@ -155,3 +155,47 @@ void TImageButton::changeEvent(QEvent* event)
         update();
     }
 }
+
+namespace {
+
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                pressed_ = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && pressed_) {
+                pressed_ = false;
+                if (widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()) && action_)
+                    action_();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+void OnClick(QWidget* widget, std::function<void()> action)
+{
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
+}

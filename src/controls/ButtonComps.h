@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class TImageButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Bitmap READ Bitmap WRITE SetBitmap)
@@ -75,3 +77,7 @@ private:
     bool showHint_ = true;
     bool pressed_ = false;  // the left button went down on the button
 };
+
+// Runs action on a left click (press and release over the widget) of a
+// widget that has no click of its own (a picture, a caption).
+void OnClick(QWidget* widget, std::function<void()> action);

@@ -2,7 +2,9 @@
 // The database half of the session header form: the driver proposed for a
 // logger serial number, the names shown for the chosen driver and track,
 // the set-up of a vehicle profile, and the insert of the session's NAGLOWKI
-// row.  Reads run on TransBrowse, the insert through DM->ExecEdit.
+// row.  Reads run on TransBrowse; the insert is committed in a write
+// transaction of its own on TransEdit's connection, or with the import's
+// session.
 #include <QString>
 
 #include <array>

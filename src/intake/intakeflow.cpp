@@ -123,7 +123,13 @@ void ListAndImport()
     ImportCallbacks callbacks;
     callbacks.confirmHeader = [](const QString& serial, const SessionHeaderRecord& header, int& driverId,
                                  int& trackId, FbTransaction& session) {
-        return ConfirmSessionHeader(serial, header, driverId, trackId, &session);
+        // A row that could not be stored is told by the import, which
+        // names the session.
+        QString failure;
+        const int id = ConfirmSessionHeader(serial, header, driverId, trackId, &session, &failure);
+        if (id == TfNaglowekRejestracji::kFailed)
+            throw HeaderNotStored(failure.toStdString());
+        return id;
     };
     callbacks.message = [](const QString& text) { platform::ShowMessage(text); };
     callbacks.progress = [&busy](int done, int expected) { busy.Progress(done, expected); };
@@ -152,10 +158,11 @@ void ReadDataFromKey(QTimer* presenceTimer)
         timer->stop();
 
     RunGuarded([] {
-        // The dump files of the previous intake go, except the earlier
-        // files of a key that could not be read (no session on disk is
-        // lost); stale files of loggers on no attached key go too, so the
-        // list offers only what the keys hold.
+        // The dump files of the previous intake go once every key was read
+        // completely, stale files of loggers on no attached key too, so the
+        // list offers only what the keys hold.  When a key could not be
+        // read, every earlier file stays: one of another logger may hold
+        // sessions never stored.
         const QString folder = IncludeBackslash(ProgramFolder());
         const QStringList old = DumpFileNames(folder);
         const KeyReadResult read = ShowKeyReader();

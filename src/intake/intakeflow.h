@@ -6,8 +6,8 @@ class QTimer;
 
 // "Read data from KROM ZoveViz": clears "Accept all", stops the presence
 // timer, downloads the keys, replaces the old "dane*.bin" files of the
-// program folder with the new ones (keeping only the earlier files of keys
-// that could not be read), lists the sessions, imports the ticked ones and
+// program folder with the new ones (keeping every earlier file when a key
+// could not be read), lists the sessions, imports the ticked ones and
 // starts the presence timer again (also after an error).
 void ReadDataFromKey(QTimer* presenceTimer);
 

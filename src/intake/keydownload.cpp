@@ -112,27 +112,29 @@ QString KeyName(int number, const KeyDirectory* directory)
                       .arg(serials.join(QStringLiteral(", ")));
 }
 
-// A key whose slots are not known: which earlier files are its own cannot
-// be told, so none goes.
-QString KeyUnreadMessage(int number, const QString& what)
+// What a failed key leaves of the earlier dump files: every one stays, as
+// a file of another logger may hold sessions never stored; named, so the
+// user knows what the next "Read from files" still offers.
+QString KeptFilesText(const QStringList& earlier)
 {
-    return kCommunicationError + QStringLiteral(" on ") + KeyName(number, nullptr) + QStringLiteral(": ") + what +
-           QStringLiteral(".\nAll earlier dump files were kept.");
+    if (earlier.isEmpty())
+        return QStringLiteral("There were no earlier dump files to keep.");
+    return QStringLiteral("All earlier dump files were kept: ") + earlier.join(QStringLiteral(", "));
 }
 
-// A key whose slot failedSlot could not be read: its loggers, the slot,
-// and the slots whose earlier files were kept.
-QString SlotFailedMessage(int keyNumber, const KeyDirectory& directory, int failedSlot, const QList<int>& keptSlots)
+// A key that could not be opened or whose directory could not be read.
+QString KeyUnreadMessage(int number, const QString& what, const QStringList& earlier)
 {
-    QString text = kCommunicationError + QStringLiteral(" on ") + KeyName(keyNumber, &directory) +
-                   QStringLiteral(": slot %1 could not be read, so nothing read from this key was kept.\n")
-                       .arg(failedSlot);
-    if (keptSlots.isEmpty())
-        return text + QStringLiteral("No earlier files of its slots were there to keep.");
-    QStringList numbers;
-    for (int k : keptSlots)
-        numbers.append(QString::number(k));
-    return text + QStringLiteral("Earlier files kept for slots: ") + numbers.join(QStringLiteral(", "));
+    return kCommunicationError + QStringLiteral(" on ") + KeyName(number, nullptr) + QStringLiteral(": ") + what +
+           QStringLiteral(".\n") + KeptFilesText(earlier);
+}
+
+// A key whose slot failedSlot could not be read: its loggers and the slot.
+QString SlotFailedMessage(int keyNumber, const KeyDirectory& directory, int failedSlot, const QStringList& earlier)
+{
+    return kCommunicationError + QStringLiteral(" on ") + KeyName(keyNumber, &directory) +
+           QStringLiteral(": slot %1 could not be read, so nothing read from this key was kept.\n").arg(failedSlot) +
+           KeptFilesText(earlier);
 }
 
 }  // namespace
@@ -142,12 +144,17 @@ DownloadOutcome DownloadFromKeys(platform::UsbBackend& usb, const QString& folde
                                  QStringList* written, QStringList* kept)
 {
     bool complete = true;
-    bool keepAll = false;  // a key failed whose own files are not known
-    QStringList keep;
+    QStringList placed;  // dump files this download has put in place
     QStringList stale;
+    // The earlier dump files in the folder now, those not read anew.
+    auto earlier = [&] {
+        QStringList names = DumpFileNames(folder);
+        names.removeIf([&placed](const QString& name) { return placed.contains(name); });
+        return names;
+    };
     auto finish = [&](DownloadOutcome outcome) {
         if (kept)
-            *kept = keepAll ? DumpFileNames(folder) : keep;
+            *kept = complete ? QStringList() : DumpFileNames(folder);
         return outcome;
     };
     int number = 0;
@@ -156,18 +163,17 @@ DownloadOutcome DownloadFromKeys(platform::UsbBackend& usb, const QString& folde
         ++number;
         std::unique_ptr<platform::UsbHandle> handle = OpenKey(usb, device);
         if (!handle) {
-            Call(callbacks.showMessage, KeyUnreadMessage(number, QStringLiteral("it could not be opened")));
             complete = false;
-            keepAll = true;
+            Call(callbacks.showMessage, KeyUnreadMessage(number, QStringLiteral("it could not be opened"), earlier()));
             continue;
         }
         std::uint8_t block[kKeyBlockSize];
         // A directory that was not read would pass for an empty key.
         if (!ReadKeyBlockSucceeded(ReadKeyBlock(*handle, kDirectoryBlock, block))) {
             handle->Close();
-            Call(callbacks.showMessage, KeyUnreadMessage(number, QStringLiteral("its directory could not be read")));
             complete = false;
-            keepAll = true;
+            Call(callbacks.showMessage,
+                 KeyUnreadMessage(number, QStringLiteral("its directory could not be read"), earlier()));
             continue;
         }
         const KeyDirectory directory = KeyDirectory::FromBlock(block);
@@ -193,7 +199,7 @@ DownloadOutcome DownloadFromKeys(platform::UsbBackend& usb, const QString& folde
             const SlotOutcome outcome = DownloadSlot(*handle, folder, k, serial, callbacks, &file);
             if (outcome == SlotOutcome::FileFailed) {
                 handle->Close();
-                keepAll = true;
+                complete = false;
                 return finish(DownloadOutcome::Failed);
             }
             if (outcome == SlotOutcome::ReadFailed)
@@ -203,28 +209,20 @@ DownloadOutcome DownloadFromKeys(platform::UsbBackend& usb, const QString& folde
         }
         handle->Close();
         if (failedSlot != 0) {
-            // The folder keeps the key's earlier files, of every used slot.
-            QList<int> keptSlots;
-            for (int k = 1; k <= kSessionSlotCount; ++k) {
-                const QString name = DumpFileName(k, directory.Serial(k));
-                if (directory.Serial(k) != 0 && QFile::exists(InFolder(folder, name))) {
-                    keep.append(name);
-                    keptSlots.append(k);
-                }
-            }
-            Call(callbacks.showMessage, SlotFailedMessage(number, directory, failedSlot, keptSlots));
             complete = false;
+            Call(callbacks.showMessage, SlotFailedMessage(number, directory, failedSlot, earlier()));
             continue;  // pending files are dropped unplaced
         }
         for (auto& [k, file] : pending) {
             if (!file->commit()) {
                 ShowFileError(callbacks, QStringLiteral("Cannot write file %1: %2")
                                              .arg(QDir::toNativeSeparators(file->fileName()), file->errorString()));
-                keepAll = true;
+                complete = false;
                 return finish(DownloadOutcome::Failed);
             }
+            placed.append(QFileInfo(file->fileName()).fileName());
             if (written)
-                written->append(QFileInfo(file->fileName()).fileName());
+                written->append(placed.last());
         }
     }
     if (!complete)

@@ -47,18 +47,17 @@ QString StaleDumpFileName(int k);
 // order, writing its dump files into folder.  A key that cannot be opened
 // or read ends only its own download, after a "Communication error" message
 // that names the key (its place in the order and, once its directory was
-// read, its loggers' serials), what failed and which earlier files were
-// kept; the next key is still served.  A dump file that cannot be written
-// ends the whole download.  A key's new files replace the earlier ones of
-// their names only when every used slot of that key was read completely, so
-// a key pulled out part way leaves its files as they were; the old "dane" +
-// k + ".bin" files of unused slots go only when every key was read
-// completely.
+// read, its loggers' serials), what failed and the earlier dump files kept
+// (every one: once a key failed, no earlier file goes); the next key is
+// still served.  A dump file that cannot be written ends the whole
+// download.  A key's new files replace the earlier ones of their names only
+// when every used slot of that key was read completely, so a key pulled out
+// part way leaves its files as they were; the old "dane" + k + ".bin" files
+// of unused slots go only when every key was read completely.
 // deviceList, when given, receives the device-search header line; written,
-// the names of the dump files written; kept, the earlier dump files the
-// failed keys keep (the files of their used slots), or every dump file of
-// the folder when a key failed whose slots are not known or the download
-// ended early.
+// the names of the dump files written; kept, every dump file of the folder
+// when a key failed or the download ended early (none of them may go),
+// else nothing.
 DownloadOutcome DownloadFromKeys(platform::UsbBackend& usb, const QString& folder,
                                  const DownloadCallbacks& callbacks,
                                  QStringList* deviceList = nullptr, QStringList* written = nullptr,

@@ -1,8 +1,43 @@
 #include "intake/samples.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace sample_offsets;
+
+namespace {
+
+// The lap byte counts 0 .. 255 and then 0 again.
+constexpr int kLapByteValues = 256;
+
+}  // namespace
+
+bool LapCounter::CountLine(uint8_t lapByte)
+{
+    int lap = lapByte;
+    if (lastByte_ >= 0) {
+        const int step = (lapByte - lastByte_ + kLapByteValues) % kLapByteValues;
+        if (step < 1 || step > kMaxLapStep)
+            return false;
+        lap = lastLap_ + step;
+    } else if (lapByte == 0) {
+        return false;
+    }
+    lastByte_ = lapByte;
+    lastLap_ = lap;
+    ++lines_;
+    return true;
+}
+
+int LapCounter::Lap(uint8_t lapByte) const
+{
+    if (lastByte_ < 0)
+        return lapByte;
+    int distance = (lapByte - lastByte_ + kLapByteValues) % kLapByteValues;
+    if (distance >= kLapByteValues / 2)
+        distance -= kLapByteValues;
+    return std::max(0, lastLap_ + distance);
+}
 
 void UnpackAcceleration(uint32_t packed, int32_t& x, int32_t& y)
 {

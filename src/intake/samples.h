@@ -64,6 +64,35 @@ struct SampleValues {
     std::array<int32_t, kFastSamples> speed{};  // GPS only: high byte of each speed word; 0 in plain
 };
 
+// The laps of a session as counted from the logger's one-byte lap number
+// (byte 120), which wraps from 255 to 0.  A lap line's byte b after the
+// previous lap line's byte p goes on by the step (b - p) mod 256 when that
+// step is 1 to kMaxLapStep: a lap whose line was lost merges with the next,
+// at the wrap as anywhere else.  Any other step, and a first lap line of
+// byte 0 (it would close lap -1), is a line that cannot be true and counts
+// nothing, so no lap number comes twice in a session.
+class LapCounter {
+public:
+    static constexpr int kMaxLapStep = 3;
+
+    void Reset() { *this = LapCounter(); }
+    // A lap line record's lap byte: true when the line can be true, which
+    // then counts; false leaves the count as it was.
+    bool CountLine(uint8_t lapByte);
+    // The lap, as counted, of a record with this lap byte: the last lap
+    // line's lap moved by the byte's distance from that line's byte (at
+    // most 127 either way, never below 0); the byte itself before the first
+    // lap line.
+    int Lap(uint8_t lapByte) const;
+    // Lap lines counted.
+    int Lines() const { return lines_; }
+
+private:
+    int lastByte_ = -1;  // of the last lap line counted
+    int lastLap_ = 0;    // its lap as counted
+    int lines_ = 0;
+};
+
 // Decodes one 128-byte sample record.
 void DecodeSampleRecord(const uint8_t* record, SampleFormat format, SampleValues& out);
 

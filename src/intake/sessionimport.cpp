@@ -30,21 +30,24 @@ double MeanRpmChange(int64_t sum, int64_t count)
 
 namespace {
 
-// The logger counts laps in one byte: the lap line after the one of lap 255
-// carries 0 again.
-constexpr int kLapByteWrap = 256;
 // The most lap lines the session header's byte can tell.
 constexpr int kHeaderLapLines = 255;
 
-bool CorruptLineRecord(const SampleValues& v, int previousLapByte)
+// The line a record marks (kSampleLapLine, kSampleSectorLine), or 0 when it
+// marks none or its line cannot be true: a crossing beyond the record's own
+// second, or a lap line whose lap byte does not follow the last one's (see
+// LapCounter; a lap line that can be true is counted in laps).  Such a
+// record would store negative times or repeat lap numbers: its samples are
+// kept as ordinary data and no lap or sector is closed by it.
+uint8_t LineOf(const SampleValues& v, LapCounter& laps)
 {
     if (v.type != kSampleLapLine && v.type != kSampleSectorLine)
-        return false;
-    // The crossing lies within the record's own second; a lap line starts
-    // lap byte 120, which closes lap byte 120 - 1, so it is at least 1,
-    // unless the byte wrapped: 0 right after the lap line of 255.
-    return v.lineHundredths > 99 ||
-           (v.type == kSampleLapLine && v.lap == 0 && previousLapByte != kLapByteWrap - 1);
+        return 0;
+    if (v.lineHundredths > 99)
+        return 0;
+    if (v.type == kSampleLapLine && !laps.CountLine(v.lap))
+        return 0;
+    return v.type;
 }
 
 }  // namespace
@@ -59,9 +62,7 @@ void SessionSampleWriter::BeginSession(int idNag, int firstPositionId, int raceI
     prevSectorCrossing_ = 0;
     firstLine_ = true;
     highestGpsX_ = 0;
-    lapBase_ = 0;
-    previousLapByte_ = -1;
-    lapLines_ = 0;
+    laps_.Reset();
     lapSum_ = lapCount_ = 0;
     sectorSum_ = sectorCount_ = 0;
 }
@@ -128,19 +129,10 @@ bool SessionSampleWriter::WriteSample(const uint8_t* record, SampleFormat format
 
     SampleValues& v = values_;
     DecodeSampleRecord(record, format, v);
-    // A line record that cannot be true (see CorruptLineRecord) would store
-    // negative times and lap numbers: its samples are kept as ordinary data
-    // and no lap or sector is closed by it.
-    const uint8_t line = CorruptLineRecord(v, previousLapByte_) ? 0 : type;
+    const uint8_t line = LineOf(v, laps_);
     // The lap as counted: where the byte wrapped, the count goes on (256,
     // 257, ...); a session of up to 255 laps keeps the byte as it is.
-    if (line == kSampleLapLine) {
-        if (v.lap == 0)
-            lapBase_ += kLapByteWrap;
-        previousLapByte_ = v.lap;
-        ++lapLines_;
-    }
-    const int lap = lapBase_ + v.lap;
+    const int lap = laps_.Lap(v.lap);
 
     int sampleTime = seconds_ * 100;
     const int crossing = (line == kSampleLapLine || line == kSampleSectorLine) ? seconds_ * 100 + v.lineHundredths : 0;
@@ -325,7 +317,8 @@ std::string_view AsciiOf(const QString& text, char (&buffer)[16])
 class DatabaseRowSink final : public SessionRowSink {
 public:
     explicit DatabaseRowSink(FbTransaction& session)
-        : qZapiszNowy(session, InsertText("POZYCJE", kPositionColumns)),
+        : epoch_(session.Connection().Epoch()),
+          qZapiszNowy(session, InsertText("POZYCJE", kPositionColumns)),
           qZapiszOkr(session, InsertText("OKRAZENIA_REJ",
                                          std::initializer_list<const char*>{
                                              "CZAS", "CZAS_SS", "ID_NAGLOWKA", "MAKS_OBROTY", "MIN_OBROTY", "NR",
@@ -356,7 +349,28 @@ public:
         gpsId_ = index(qdopiszjestGPS, "ID_NAG");
         lapCountS_ = index(qLapCount, "S");
         lapCountId_ = index(qLapCount, "ID_NAG");
+
+        // A database from elsewhere may declare a column the import fills
+        // with numbers as text: refused here, before any row is written.
+        auto numbers = [](const FbStatement& q, const char* table, std::initializer_list<const char*> columns) {
+            for (const char* c : columns)
+                q.RequireNumber(q.ParamIndex(QString::fromLatin1(c)),
+                                QString::fromLatin1(table) + u'.' + QString::fromLatin1(c));
+        };
+        for (const char* c : kPositionColumns)
+            if (std::string_view(c) != "DATA")
+                numbers(qZapiszNowy, "POZYCJE", {c});
+        numbers(qZapiszOkr, "OKRAZENIA_REJ",
+                {"ID_NAGLOWKA", "CZAS_SS", "NR", "AVG_OBROTY", "AVG_ACC_OBROTY", "AVG_DEC_OBROTY"});
+        numbers(qZapiszSek, "SEKTORY",
+                {"ID_NAGLOWKA", "CZAS_SS", "NR_OKRAZENIA", "NR_SEKTORA", "AVG_OBROTY", "AVG_ACC_OBROTY",
+                 "AVG_DEC_OBROTY"});
+        qdopiszprzesuniecie.RequireNumber(shiftS_, QStringLiteral("NAGLOWKI.START_PIERWSZ_OKR"));
+        qdopiszjestGPS.RequireNumber(gpsS_, QStringLiteral("NAGLOWKI.BYL_GPS"));
+        qLapCount.RequireNumber(lapCountS_, QStringLiteral("NAGLOWKI.ILOSC_OKRAZEN"));
     }
+
+    uint64_t Epoch() const { return epoch_; }
 
     void WritePosition(const PositionRow& r) override
     {
@@ -443,6 +457,7 @@ private:
         q.SetDouble(p[5], fall);
     }
 
+    uint64_t epoch_;  // of the attachment the statements were prepared on
     FbStatement qZapiszNowy;
     FbStatement qZapiszOkr;
     FbStatement qZapiszSek;
@@ -477,7 +492,9 @@ bool ImportSession(KeyDumpFile& file, const SessionHeaderRecord& header, int id,
     if (cb.busy)
         cb.busy(true);
     try {
-        if (!sink)
+        // Prepared again when the connection was attached anew (after a
+        // lost connection) since the statements were.
+        if (!sink || sink->Epoch() != session.Connection().Epoch())
             sink = std::make_unique<DatabaseRowSink>(session);
         writer.BeginSession(id, DM->NextPositionId(), header.RaceIndex());
         SampleRing ring(file, header.StartOffset());
@@ -496,8 +513,6 @@ bool ImportSession(KeyDumpFile& file, const SessionHeaderRecord& header, int id,
         sink->WriteHasGps(id, writer.HighestGpsX());
         if (writer.LapLines() > kHeaderLapLines)
             sink->WriteLapCount(id, writer.LapLines());
-        // A commit into a database file that is gone would count as stored.
-        DM->CheckAttachedFile();
         session.Commit();  // a commit that fails still ends the transaction
     } catch (const std::exception& e) {
         session.Rollback();
@@ -526,11 +541,34 @@ QString SessionInFileText(const QString& fileName, int entry, const SessionHeade
 
 QString FinishedText(const ImportSummary& summary)
 {
-    return QStringLiteral("Finished\nSessions stored: %1\nSkipped as already stored: %2\nFailed: %3")
-        .arg(summary.imported)
-        .arg(summary.skipped)
-        .arg(summary.failed);
+    QString text = QStringLiteral("Finished\nSessions stored: %1\nSkipped as already stored: %2\nFailed: %3")
+                       .arg(summary.imported)
+                       .arg(summary.skipped)
+                       .arg(summary.failed);
+    if (!summary.notTried.isEmpty())
+        text += QStringLiteral("\nNot tried: %1\n").arg(summary.notTried.size()) +
+                summary.notTried.join(u'\n');
+    return text;
 }
+
+namespace {
+
+// A ticked session the import did not come to, named by its entry, file
+// and start as far as its file still tells them.
+QString UntriedSessionText(const QString& base, const QString& fileName, int entry)
+{
+    SessionHeaderRecord header;  // all zeros: no start to name
+    KeyDumpFile file;
+    if (file.Open(base + fileName) && file.HasHeaderRecords()) {
+        try {
+            header = file.ReadHeader(entry);
+        } catch (const std::exception&) {
+        }
+    }
+    return SessionInFileText(fileName, entry, header);
+}
+
+}  // namespace
 
 ImportSummary ImportSessions(const QString& folder, const ImportCallbacks& cb)
 {
@@ -606,7 +644,15 @@ ImportSummary ImportSessions(const QString& folder, const ImportCallbacks& cb)
         // One transaction holds the session's header row, samples, laps and
         // sectors: a session is stored whole or not at all.
         session.StartWrite(kWriteLockTimeoutSeconds);
-        const int id = cb.confirmHeader ? cb.confirmHeader(serial, header, driverId, trackId, session) : -1;
+        const QString what = SessionInFileText(name, e, header);
+        int id = -1;
+        try {
+            if (cb.confirmHeader)
+                id = cb.confirmHeader(serial, header, driverId, trackId, session);
+        } catch (const HeaderNotStored& notStored) {
+            tell(what + QStringLiteral(" was not stored: ") + QString::fromUtf8(notStored.what()));
+            id = -3;
+        }
         if (id <= 0)
             session.Rollback();
         if (id == -2) {
@@ -620,12 +666,18 @@ ImportSummary ImportSessions(const QString& folder, const ImportCallbacks& cb)
         if (id <= 0)
             continue;
 
-        if (ImportSession(file, header, id, writer, sink, session, cb, SessionInFileText(name, e, header))) {
+        if (ImportSession(file, header, id, writer, sink, session, cb, what)) {
             ++summary.imported;
         } else {
             ++summary.failed;
-            if (!DM->AttachedFileInPlace())
-                break;  // no further session could be stored either
+            if (!DM->AttachedFileInPlace()) {
+                // No further session could be stored either.
+                for (int rest = row + 1; rest < rows; ++rest)
+                    if (mem.BoolAt(rest, cTicked))
+                        summary.notTried << UntriedSessionText(base, mem.StringAt(rest, cFile),
+                                                               mem.IntAt(rest, cEntry));
+                break;
+            }
         }
     }
     file.Close();

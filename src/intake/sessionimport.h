@@ -4,11 +4,14 @@
 // OKRAZENIA_REJ row per completed lap and a SEKTORY row per completed
 // sector, with RPM averages and mean rises and falls computed on the fly,
 // in one transaction per session that also holds its NAGLOWKI row.  Laps
-// are counted on where the logger's lap byte wraps from 255 to 0.
+// are counted on where the logger's lap byte wraps from 255 to 0
+// (LapCounter).
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 #include "intake/dumpfile.h"
 #include "intake/samples.h"
@@ -89,7 +92,7 @@ public:
 
     int32_t HighestGpsX() const { return highestGpsX_; }
     // Lap line records of the session that closed or started a lap.
-    int LapLines() const { return lapLines_; }
+    int LapLines() const { return laps_.Lines(); }
     int NextPositionId() const { return nextPositionId_; }
     int Seconds() const { return seconds_; }
 
@@ -111,11 +114,8 @@ private:
     bool firstLine_ = true;
     int32_t highestGpsX_ = 0;
     int nextPositionId_ = 1;
-    // Lap counting over the lap byte's wrap: what the wraps so far add,
-    // the byte of the last lap line (-1 before the first).
-    int lapBase_ = 0;
-    int previousLapByte_ = -1;
-    int lapLines_ = 0;
+    // Lap counting over the lap byte's wrap.
+    LapCounter laps_;
     int64_t lapSum_ = 0, lapCount_ = 0;
     int64_t sectorSum_ = 0, sectorCount_ = 0;
 
@@ -139,11 +139,20 @@ int RpmAverage(int64_t sum, int64_t count);
 // Mean rise or fall: sum / (count / 10) in floating point, 0 for count 0.
 double MeanRpmChange(int64_t sum, int64_t count);
 
+// Thrown by the header confirmation when the session's NAGLOWKI row could
+// not be stored; what() is the reason.  The import names the session with
+// it, as it names every session that was not stored, and goes on.
+class HeaderNotStored : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct ImportCallbacks {
     // The header confirmation (the header form): the new ID_NAG (> 0) after
     // the NAGLOWKI row was inserted, 0 when an equal header exists, -1 to
     // skip the session, -2 to stop the whole import, -3 when the row could
-    // not be stored (counted as failed).  driverId and trackId
+    // not be stored and the user was told (counted as failed), or
+    // HeaderNotStored thrown for the import to tell.  driverId and trackId
     // carry from session to session (-1 = none).
     // The row goes into session, the transaction in which the session's
     // samples follow (InsertHeader with the session).
@@ -167,13 +176,17 @@ struct ImportSummary {
     int imported = 0;   // sessions stored
     int skipped = 0;    // ticked but already stored (same end and serial, or also the same driver and track)
     int failed = 0;     // sessions not stored because of an error
+    // Ticked sessions left untried when the import stopped because the
+    // database file is gone, named as SessionInFileText names them.
+    QStringList notTried;
     bool cancelled = false;
 };
 
 // A session in the import's messages: "Entry e of <file> (started <start>)".
 QString SessionInFileText(const QString& fileName, int entry, const SessionHeaderRecord& header);
 
-// The closing message: "Finished" with the counts on the lines below it.
+// The closing message: "Finished" with the counts on the lines below it,
+// then the sessions not tried, one a line.
 QString FinishedText(const ImportSummary& summary);
 
 // Imports the ticked sessions of DM->memPrzejazdy from the dump files of

@@ -315,7 +315,10 @@ int TfNaglowekRejestracji::InsertHeader()
         // Without its header row no sample may be written: the session is
         // skipped, and the user learns why.
         newId_ = 0;
-        platform::ShowMessage(QStringLiteral("The session could not be stored: ") + error);
+        if (failure_)
+            *failure_ = error;
+        else
+            platform::ShowMessage(QStringLiteral("The session could not be stored: ") + error);
         result_ = kFailed;
         reject();
         return kFailed;
@@ -372,10 +375,11 @@ void TfNaglowekRejestracji::Timer1Timer()
 }
 
 int ConfirmSessionHeader(const QString& serial, const SessionHeaderRecord& header, int& driverId, int& trackId,
-                         FbTransaction* session)
+                         FbTransaction* session, QString* failure)
 {
     TfNaglowekRejestracji form(serial, header, driverId, trackId);
     form.SetSessionTransaction(session);
+    form.LeaveFailureTo(failure);
     form.FillFromHeader();
     platform::ExecModal(form);
     driverId = form.DriverId();

@@ -74,6 +74,10 @@ public:
     // The import's transaction of this session: the row is inserted into it
     // and committed with the samples.  Without one the row is committed at once.
     void SetSessionTransaction(FbTransaction* session) { session_ = session; }
+    // With failure given, a row that could not be stored is not reported
+    // by the form: the reason goes there, for the caller to name the
+    // session with it.
+    void LeaveFailureTo(QString* failure) { failure_ = failure; }
 
     // Session end, proposed driver, driver and track names, set-up values
     // and the operating counter from the header record.
@@ -85,7 +89,8 @@ public:
     // or the row could not be stored.
     int Save();
     // The NAGLOWKI insert; closes the form for a duplicate (result 0) and
-    // for a row the database refused (result kFailed, after a message).
+    // for a row the database refused (result kFailed, after a message or
+    // with the reason left to the caller).
     int InsertHeader();
 
 public slots:
@@ -112,6 +117,7 @@ private:
     int result_ = kSkipped;
     int newId_ = 0;
     FbTransaction* session_ = nullptr;
+    QString* failure_ = nullptr;
     std::array<TIntEdit*, kSetupCount> intEdits_{};
 };
 
@@ -119,6 +125,7 @@ private:
 // proposal (-1 = none) and carry out the choice.  Returns the new ID_NAG
 // (> 0), 0 when an equal header exists already, -1 when the session is
 // skipped, -2 for "Cancel all", -3 when its row could not be stored.
-// session: the import's transaction of the session (see SetSessionTransaction).
+// session: the import's transaction of the session (see SetSessionTransaction);
+// failure: where the reason of -3 goes instead of a message (see LeaveFailureTo).
 int ConfirmSessionHeader(const QString& serial, const SessionHeaderRecord& header, int& driverId, int& trackId,
-                         FbTransaction* session = nullptr);
+                         FbTransaction* session = nullptr, QString* failure = nullptr);

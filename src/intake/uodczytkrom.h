@@ -22,7 +22,7 @@ public:
     QStringList ListBox1;        // hidden device list (header line only)
 
     // After the download: whether every key was read completely, the dump
-    // files written and the earlier ones the failed keys keep.
+    // files written and those that stay because a key failed.
     bool DownloadDone() const { return done_; }
     bool ReadCompletely() const { return complete_; }
     const QStringList& WrittenFiles() const { return written_; }
@@ -48,7 +48,7 @@ private:
 struct KeyReadResult {
     bool complete = false;  // every key found was read completely (also: no key found)
     QStringList written;    // dump files written, names without folder
-    QStringList kept;       // earlier dump files that stay: those of the keys that failed
+    QStringList kept;       // dump files that stay: every one when a key failed
 };
 
 // Creates the reader, shows it modally and frees it.

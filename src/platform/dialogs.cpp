@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 
@@ -191,6 +194,11 @@ void KeepOnlyChosenDefaults(QDialog& dialog)
 int ExecModal(QDialog& dialog)
 {
     KeepOnlyChosenDefaults(dialog);
+    // Once shown at its design size, with its frame: wholly on the screen.
+    QTimer::singleShot(0, &dialog, [guard = QPointer<QDialog>(&dialog)] {
+        if (guard && guard->isVisible())
+            KeepOnScreen(*guard);
+    });
     ScriptState& st = State();
     if (!st.scripted)
         return dialog.exec();
@@ -235,14 +243,72 @@ Qt::WindowFlags ToolWindowFlags()
 
 void CentreOnScreen(QWidget& window)
 {
-    QScreen* screen = window.screen();
+    const QRect area = AvailableScreen(window.pos(), &window);
+    if (area.isEmpty())
+        return;
+    PlaceOnScreen(window, QPoint(area.x() + (area.width() - window.width()) / 2,
+                                 area.y() + (area.height() - window.height()) / 2));
+}
+
+QRect AvailableScreen(const QPoint& point, const QWidget* window)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen && window)
+        screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect FitInside(const QRect& wanted, const QRect& room, const QSize& minimum)
+{
+    if (room.isEmpty())
+        return wanted;
+    QRect r = wanted;
+    r.setWidth(std::max(std::min(r.width(), room.width()), minimum.width()));
+    r.setHeight(std::max(std::min(r.height(), room.height()), minimum.height()));
+    // 64 bits: a place read from a damaged file may be anywhere.
+    auto within = [](int at, int length, int from, int roomLength) {
+        const int64_t last = int64_t(from) + roomLength - length;
+        return int(std::max<int64_t>(from, std::min<int64_t>(at, last)));
+    };
+    r.moveTo(within(r.x(), r.width(), room.x(), room.width()), within(r.y(), r.height(), room.y(), room.height()));
+    return r;
+}
+
+namespace {
+
+// The window's frame around its client area (nothing before the first show
+// or without a window manager).
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
+void PlaceOnScreen(QWidget& window, const QPoint& topLeft, const QSize& size)
+{
+    const QMargins frame = FrameMargins(window);
+    const QSize client = size.isValid() ? size : window.size();
+    const bool fixed = window.minimumSize() == window.maximumSize();
+    const QSize least = fixed ? window.size() : window.minimumSize();
+    // The place is the frame's, as pos() gives it.
+    const QRect placed =
+        FitInside(QRect(topLeft, client.grownBy(frame)), AvailableScreen(topLeft, &window), least.grownBy(frame));
+    const QSize placedClient = placed.size().shrunkBy(frame);
+    if (!fixed && placedClient != window.size())
+        window.resize(placedClient);
+    window.move(placed.topLeft());
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen())
+        return;  // the window system keeps those on the screen
+    PlaceOnScreen(window, window.pos());
 }
 
 void ShowErrorBox(const QString& text)

@@ -8,6 +8,7 @@
 // recorded, answers and file names come from queues, and a handler
 // registered for a dialog class runs while that dialog is shown modally.
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -62,8 +63,28 @@ public:
 
 // Window flags of a tool-window border with only the close box.
 Qt::WindowFlags ToolWindowFlags();
-// Places a window of its present size in the middle of its screen's work area.
+// Places a window of its present size in the middle of its screen's work
+// area (see PlaceOnScreen).
 void CentreOnScreen(QWidget& window);
+
+// The work area windows are placed in: the available geometry of the
+// screen that holds point, else of the window's screen, else of the
+// primary screen; empty when there is no screen.
+QRect AvailableScreen(const QPoint& point, const QWidget* window = nullptr);
+// A rectangle made to lie wholly inside room: kept where it fits, moved in
+// where it sticks out, shrunk only along a side where it is longer than
+// room, and never smaller than minimum.  An empty room changes nothing.
+QRect FitInside(const QRect& wanted, const QRect& room, const QSize& minimum = QSize());
+// Places a top-level window at a place (and, when valid, a size) from its
+// design or a project file, moved and, only where it must, shrunk to lie
+// wholly on the work area of its screen (with its frame, when it has one)
+// before it is drawn at that place and size.  A window of fixed size is
+// only moved.
+void PlaceOnScreen(QWidget& window, const QPoint& topLeft, const QSize& size = QSize());
+// The same for the place a window has now (after a show that placed it);
+// a maximised window is left as it is.  Every modal dialog run through
+// ExecModal is kept on the screen so once it shows.
+void KeepOnScreen(QWidget& window);
 
 // The box for errors that no code caught: shows the error's own text; the
 // program then goes on with the next user action.

@@ -641,7 +641,7 @@ void MemField::SetValue(const QVariant& v)
     const int id = v.typeId();
     if (id == QMetaType::Bool) {
         SetAsBoolean(v.toBool());
-    } else if (isIntegralType(id)) {
+    } else if (IsWholeNumberType(id)) {
         const FieldType type = t_->d->cols[size_t(col_)].type;
         bool ok = false;
         const qlonglong x = v.toLongLong(&ok);
@@ -658,7 +658,7 @@ void MemField::SetValue(const QVariant& v)
         } else {
             SetAsFloat(double(x));
         }
-    } else if (isFloatType(id)) {
+    } else if (IsFloatingType(id)) {
         SetAsFloat(v.toDouble());
     } else if (id == QMetaType::QDateTime) {
         if (!v.toDateTime().isValid())

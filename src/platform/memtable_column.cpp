@@ -121,27 +121,6 @@ QString floatText(double v) { return QString::number(v, 'g', 15); }
 QString dateTimeText(double v) { return FromTDateTime(v).toString(kDateTimeFormat); }
 QString boolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
-bool isIntegralType(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatType(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
 
 bool variantIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 

@@ -4,6 +4,7 @@
 // table's own files.
 #include "platform/memtable.h"
 
+#include "platform/numbertypes.h"
 #include "platform/podarray.h"
 
 #include <QString>
@@ -30,8 +31,6 @@ bool tryParseBool(const QString& text, bool& out);
 QString floatText(double v);
 QString dateTimeText(double v);
 QString boolText(bool v);
-bool isIntegralType(int id);
-bool isFloatType(int id);
 bool variantIsNull(const QVariant& v);
 extern const QString kDateTimeFormat;
 

@@ -401,14 +401,14 @@ struct MemTable::Impl {
         const int id = v.typeId();
         switch (k.type) {
         case FieldType::Integer: {
-            if (isIntegralType(id) || id == QMetaType::Bool) {
+            if (IsWholeNumberType(id) || id == QMetaType::Bool) {
                 bool ok = false;
                 const qlonglong x = v.toLongLong(&ok);
                 if (id == QMetaType::ULongLong || id == QMetaType::ULong)
                     ok = ok && v.toULongLong() <= uint64_t(std::numeric_limits<int32_t>::max());
                 k.impossible = !ok || x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max();
                 k.i = int32_t(x);
-            } else if (isFloatType(id)) {
+            } else if (IsFloatingType(id)) {
                 const double d = v.toDouble();
                 k.impossible = !(std::isfinite(d) && d == std::trunc(d) && d >= std::numeric_limits<int32_t>::min() &&
                                  d <= std::numeric_limits<int32_t>::max());
@@ -428,7 +428,7 @@ struct MemTable::Impl {
                 k.impossible = !v.toDate().isValid();
                 if (!k.impossible)
                     k.f = double(DayNumber(v.toDate()));
-            } else if (isIntegralType(id) || isFloatType(id) || id == QMetaType::Bool) {
+            } else if (IsWholeNumberType(id) || IsFloatingType(id) || id == QMetaType::Bool) {
                 k.f = v.toDouble();
             } else {
                 const QString s = v.toString();
@@ -439,7 +439,7 @@ struct MemTable::Impl {
             k.s = v.toString();
             break;
         case FieldType::Boolean:
-            if (id == QMetaType::Bool || isIntegralType(id) || isFloatType(id))
+            if (id == QMetaType::Bool || IsWholeNumberType(id) || IsFloatingType(id))
                 k.b = v.toDouble() != 0;
             else
                 k.impossible = !tryParseBool(v.toString(), k.b);

@@ -12,6 +12,8 @@ add_library(pv_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/memtable_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memtable_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/podarray.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/numbertypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plainfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usb_libusb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usb_simkey.cpp

@@ -70,6 +70,31 @@ void KeyImageFile::Close()
     }
 }
 
+namespace {
+
+// Moves one block through io (a pread or pwrite of the bytes from `done`
+// on), again after a signal: the bytes moved, fewer only where the file
+// ends (reading), or -1 with errno set.
+template <class Io>
+ssize_t WholeBlock(std::size_t size, Io io)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = io(done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
 bool KeyImageFile::ReadBlock(std::uint32_t block, std::uint8_t* out) const
 {
     if (fd_ < 0) {
@@ -77,20 +102,15 @@ bool KeyImageFile::ReadBlock(std::uint32_t block, std::uint8_t* out) const
         return false;
     }
     const off_t offset = static_cast<off_t>(block) * kBlockSize;
-    std::size_t done = 0;
-    while (done < kBlockSize) {
-        const ssize_t n = ::pread(fd_, out + done, kBlockSize - done, offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = std::string("Cannot read key image: ") + std::strerror(errno);
-            return false;
-        }
-        if (n == 0)
-            break;  // end of file: the rest of the block reads as zero
-        done += static_cast<std::size_t>(n);
+    const ssize_t done = WholeBlock(kBlockSize, [&](std::size_t at) {
+        return ::pread(fd_, out + at, kBlockSize - at, offset + static_cast<off_t>(at));
+    });
+    if (done < 0) {
+        error_ = std::string("Cannot read key image: ") + std::strerror(errno);
+        return false;
     }
-    std::memset(out + done, 0, kBlockSize - done);
+    // Past the end of the file the rest of the block reads as zero.
+    std::memset(out + done, 0, kBlockSize - static_cast<std::size_t>(done));
     return true;
 }
 
@@ -101,16 +121,12 @@ bool KeyImageFile::WriteBlock(std::uint32_t block, const std::uint8_t* data)
         return false;
     }
     const off_t offset = static_cast<off_t>(block) * kBlockSize;
-    std::size_t done = 0;
-    while (done < kBlockSize) {
-        const ssize_t n = ::pwrite(fd_, data + done, kBlockSize - done, offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = std::string("Cannot write key image: ") + std::strerror(errno);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    const ssize_t done = WholeBlock(kBlockSize, [&](std::size_t at) {
+        return ::pwrite(fd_, data + at, kBlockSize - at, offset + static_cast<off_t>(at));
+    });
+    if (done < static_cast<ssize_t>(kBlockSize)) {
+        error_ = std::string("Cannot write key image: ") + (done < 0 ? std::strerror(errno) : "nothing more was written");
+        return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/windowhost.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,6 +78,13 @@ WindowHost*& CurrentHost()
 
 WindowHost* Host() { return CurrentHost(); }
 
+QWidget* HostWindow()
+{
+    const WindowHost* host = Host();
+    const QMdiArea* area = host ? host->ChildArea() : nullptr;
+    return area ? area->window() : nullptr;
+}
+
 void SetHost(WindowHost* host) { CurrentHost() = host; }
 
 QWidget* ShowSingleChild(const char* className, const QSize& size, const std::function<QWidget*()>& create)
@@ -106,9 +115,11 @@ QWidget* ShowSingleChild(const char* className, const QSize& size, const std::fu
         sub->setWindowTitle(window->windowTitle());
         sub->resize(size);
         sub->show();
+        // Wholly inside the area, wherever the area put it.
+        sub->setGeometry(FitInside(sub->geometry(), QRect(QPoint(0, 0), area->viewport()->size()), sub->minimumSize()));
         area->setActiveSubWindow(sub);
     } else {
-        window->resize(size);
+        PlaceOnScreen(*window, window->pos(), size);
         window->show();
     }
     return window;

@@ -46,6 +46,9 @@ namespace platform {
 // The host of the run: the main window sets itself when it is created and
 // clears itself when it goes; null in tools and tests without one.
 WindowHost* Host();
+// The host's own window (the main window), which tool windows stay above;
+// null without a host.
+QWidget* HostWindow();
 void SetHost(WindowHost* host);
 
 // Opens a window of which one at a time exists: when one of that class is

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/numbertypes.h"
 #include "shell/data/ibquery.h"
 #include "shell/data/ubazy.h"
 
@@ -20,18 +21,12 @@ namespace {
 
 CatalogueList::Kind KindOf(const QMetaType& type)
 {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
+    // A boolean column shows as the integer it is stored as.
+    if (IsWholeNumberType(type.id()) || type.id() == QMetaType::Bool)
         return CatalogueList::Kind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (IsFloatingType(type.id()))
         return CatalogueList::Kind::Float;
+    switch (type.id()) {
     case QMetaType::QByteArray:
         return CatalogueList::Kind::Bytes;
     case QMetaType::QDateTime:

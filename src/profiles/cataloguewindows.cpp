@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "profiles/cataloguechanges.h"
 
 namespace {
 
@@ -161,6 +162,11 @@ CatalogueListWindow::CatalogueListWindow(CatalogueKind kind, const QString& capt
         connect(browser_, &CatalogueBrowser::cardHomePageClicked, this, &CatalogueListWindow::HomePageClick);
         connect(browser_, &CatalogueBrowser::tableHomePageClicked, this, &CatalogueListWindow::HomePageClick);
     }
+    // Rows of its table written elsewhere (an editor, an import): read again.
+    connect(&CatalogueChanges::Instance(), &CatalogueChanges::Changed, this, [this](CatalogueKind changed) {
+        if (changed == browser_->Kind())
+            TableChanged();
+    });
 }
 
 CatalogueListWindow::~CatalogueListWindow() = default;
@@ -174,6 +180,14 @@ void CatalogueListWindow::Prepare()
 void CatalogueListWindow::ReRead()
 {
     Guarded([this] { browser_->Reload(); });
+}
+
+void CatalogueListWindow::TableChanged()
+{
+    const int current = IBQuery1()->CurrentId();
+    ReRead();
+    if (current > 0)
+        IBQuery1()->LocateId(current);
 }
 
 void CatalogueListWindow::AddClick()

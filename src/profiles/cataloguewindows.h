@@ -93,6 +93,9 @@ public:
 
 private:
     void ReRead();
+    // The rows again after its table was written elsewhere, on the row that
+    // was current when it is still listed.
+    void TableChanged();
 
     CatalogueBrowser* browser_;
     CatalogueEditor editor_;

@@ -4,6 +4,7 @@
 
 #include "platform/jpegio.h"
 #include "profiles/catalogue.h"
+#include "profiles/cataloguechanges.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -104,7 +105,7 @@ bool LoadDriver(int id, DriverData& data, QByteArray* photo)
 int SaveDriver(int id, const DriverData& data, const std::optional<QByteArray>& photo, QString* error)
 {
     // The driver row and its serial rows go together or not at all.
-    return catalogue::SaveRow(
+    const int saved = catalogue::SaveRow(
         id, QStringLiteral("select max(id_kierowcy) as maks from kierowcy "), 1,
         [&](int driverId, bool isNew) {
             TIBQuery qZapisz(DM->TransEdit);
@@ -140,6 +141,9 @@ int SaveDriver(int id, const DriverData& data, const std::optional<QByteArray>& 
             }
         },
         error);
+    if (saved > 0)
+        CatalogueChanges::Announce(CatalogueKind::Drivers);
+    return saved;
 }
 
 // ------------------------------------------------------------------ photo

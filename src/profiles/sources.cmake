@@ -11,6 +11,7 @@ add_library(pv_profiles STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cataloguelist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cataloguechoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cataloguechanges.cpp
   # Track transfer files: writer, reader and the import's two passes.
   ${CMAKE_CURRENT_LIST_DIR}/trackfile.cpp
 )
@@ -21,6 +22,7 @@ add_library(pv_profilesui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ukierowca.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unowycarSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/catalogueeditor.cpp
 )
 target_link_libraries(pv_profilesui PUBLIC pv_profiles pv_shell pv_controls pv_commonui)
 # End of the catalogue editors.

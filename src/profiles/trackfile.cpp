@@ -6,17 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/plainfile.h"
 #include "platform/tdatetime.h"
 #include "shell/common/cp1250.h"
 #include "shell/common/stale.h"
@@ -81,16 +75,6 @@ QString NewSideFileName(const QString& folder)
     }
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    return false;
-}
-
 QString DateTimeText(const QDateTime& dt)
 {
     const QDate d = dt.date();
@@ -142,96 +126,6 @@ QDateTime ParseDateTimeValue(const QString& value)
     if (!TryEncodeDateTime(part[0], part[1], part[2], part[3], part[4], part[5], 0, dt))
         return zero;
     return dt;
-}
-
-QString CannotRead(int error)
-{
-    return QStringLiteral("it cannot be read: ") + QString::fromLocal8Bit(std::strerror(error));
-}
-
-// How reading a file of the transfer folder went.
-enum class FileRead { Ok, Missing, Link, NotPlain, TooLarge, Failed };
-
-// Reads a file only when it is a plain file, not a link, of at most cap
-// bytes.  A pipe, a device or a link is never opened for reading, so no
-// entry of the folder can block the program or feed it without end.
-FileRead ReadPlainFile(const QString& path, qint64 cap, QByteArray& bytes, QString& why)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
-        const int e = errno;
-        why = CannotRead(e);
-        return e == ENOENT ? FileRead::Missing : FileRead::Failed;
-    }
-    if (S_ISLNK(st.st_mode)) {
-        why = QStringLiteral("it is a link, not a plain file");
-        return FileRead::Link;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = QStringLiteral("it is not a plain file");
-        return FileRead::NotPlain;
-    }
-    // Opened without following a link and without waiting, then checked
-    // again: the entry may have been replaced since it was looked at.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        why = e == ELOOP ? QStringLiteral("it is a link, not a plain file") : CannotRead(e);
-        return e == ELOOP ? FileRead::Link : e == ENOENT ? FileRead::Missing : FileRead::Failed;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = QStringLiteral("it is not a plain file");
-        return FileRead::NotPlain;
-    }
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(cap / (1024 * 1024));
-    if (st.st_size > cap) {
-        why = tooLarge;
-        return FileRead::TooLarge;
-    }
-    // Read to the end, however the file grows meanwhile, but never past cap.
-    bytes.resize(qsizetype(st.st_size) + 1);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (got > cap) {
-                why = tooLarge;
-                bytes.clear();
-                return FileRead::TooLarge;
-            }
-            bytes.resize(qsizetype(std::min<qint64>(cap + 1, qint64(got) * 2 + 4096)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            why = CannotRead(e);
-            bytes.clear();
-            return FileRead::Failed;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (got > cap) {
-        why = tooLarge;
-        bytes.clear();
-        return FileRead::TooLarge;
-    }
-    bytes.resize(got);
-    return FileRead::Ok;
-}
-
-// A side-file name is read only as a bare name of a file of the folder.
-bool BareFileName(const QString& name)
-{
-    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !QDir::isAbsolutePath(name);
 }
 
 // The lines of a text, split at CR LF, CR or LF, without copying them.
@@ -306,9 +200,13 @@ const TableColumn* FindColumn(const std::vector<TableColumn>& columns, const QSt
 QString OneLine(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral("; ")); }
 
 // The parameter value of a field block, by its type code; false with the
-// reason when a side file is there but cannot be read.  memoColumn: the
-// column is a text blob, whose side file holds code page 1250 text.
-bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString& folder, QVariant& out, QString& why)
+// reason when a side file is larger than a track takes.  memoColumn: the
+// column is a text blob, whose side file holds code page 1250 text.  A
+// side file that is missing, no plain file, not in the folder or cannot be
+// read leaves the column NULL and says why in lost; nothing is lost
+// otherwise (lost empty).
+bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString& folder, QVariant& out, QString& why,
+                    QString& lost)
 {
     const QString value = TrimControls(field.value);
     switch (field.type & 0x7F) {
@@ -337,20 +235,28 @@ bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString&
         return true;
     case trackcode::Blob:
     case trackcode::Memo: {
-        // "EMPTY", a missing side file or a name that is not a bare name of
-        // a plain file of the folder: no picture or memo.
+        // "EMPTY" (or no name): no picture or memo.  A name that is not a
+        // bare name of a plain file of the folder is not read.
         out = QVariant();
-        if (value == QLatin1String(kEmptyBlob) || !BareFileName(value))
+        if (value.isEmpty() || value == QLatin1String(kEmptyBlob))
             return true;
+        if (!BareFileName(value)) {
+            lost = QStringLiteral("side file %1: it is not a file of the transfer folder").arg(value);
+            return true;
+        }
         QByteArray bytes;
         QString reason;
         switch (ReadPlainFile(folder + value, kMaxSideFileBytes, bytes, reason)) {
         case FileRead::Ok: break;
         case FileRead::Missing:
+            lost = QStringLiteral("side file %1: it is missing").arg(value);
+            return true;
         case FileRead::Link:
-        case FileRead::NotPlain: return true;
-        case FileRead::TooLarge:
+        case FileRead::NotPlain:
         case FileRead::Failed:
+            lost = QStringLiteral("side file %1: %2").arg(value, reason);
+            return true;
+        case FileRead::TooLarge:
             why = QStringLiteral("side file %1: %2").arg(value, reason);
             return false;
         }
@@ -366,19 +272,26 @@ bool ParameterValue(const TrackFileField& field, bool memoColumn, const QString&
 }
 
 // The parameter values of the file's fields, in their order; false with
-// "File ...: column ...: why" when one cannot be had.
+// "File ...: column ...: why" when one cannot be had.  lost receives, per
+// picture or text left out, "its picture (COLUMN): why".
 bool ParameterValues(const QString& fileName, const TrackFile& file, const std::vector<TableColumn>& columns,
-                     const QString& folder, std::vector<QVariant>& values, QString& error)
+                     const QString& folder, std::vector<QVariant>& values, QString& error, QStringList& lost)
 {
     values.clear();
+    lost.clear();
     for (const TrackFileField& f : file.fields) {
-        const TableColumn* column = FindColumn(columns, TrimControls(f.name).toUpper());
+        const QString name = TrimControls(f.name).toUpper();
+        const TableColumn* column = FindColumn(columns, name);
+        const bool memo = column && column->type == trackcode::Memo;
         QVariant v;
-        QString why;
-        if (!ParameterValue(f, column && column->type == trackcode::Memo, folder, v, why)) {
-            error = QStringLiteral("File %1: column %2: %3").arg(fileName, TrimControls(f.name).toUpper(), why);
+        QString why, lostWhy;
+        if (!ParameterValue(f, memo, folder, v, why, lostWhy)) {
+            error = QStringLiteral("File %1: column %2: %3").arg(fileName, name, why);
             return false;
         }
+        if (!lostWhy.isEmpty())
+            lost << (memo ? QStringLiteral("its text (%1): %2") : QStringLiteral("its picture (%1): %2"))
+                        .arg(name, lostWhy);
         values.push_back(v);
     }
     return true;
@@ -453,13 +366,15 @@ std::pair<QString, QString> RefusedColumn(const TrackFile& file, const std::vect
 }
 
 // Writes a checked track: delete, insert and the update that makes it
-// live, as one.
+// live, as one.  notes receives, when it was written without a picture or
+// text its file names, "File ...: track ... was imported without ...".
 bool WriteTrack(const QString& folder, const QString& fileName, const CheckedTrackFile& checked,
-                const std::vector<TableColumn>& columns, QString* error)
+                const std::vector<TableColumn>& columns, QString* error, QStringList* notes)
 {
     std::vector<QVariant> values;
     QString why;
-    if (!ParameterValues(fileName, checked.file, columns, IncludeBackslash(folder), values, why)) {
+    QStringList lost;
+    if (!ParameterValues(fileName, checked.file, columns, IncludeBackslash(folder), values, why, lost)) {
         if (error)
             *error = why;
         return false;
@@ -472,6 +387,10 @@ bool WriteTrack(const QString& folder, const QString& fileName, const CheckedTra
         qusuniety1.ParamByName(QStringLiteral("ID"), checked.id);
         qusuniety1.ExecSQL();
     });
+    if (ok && notes) {
+        for (const QString& what : lost)
+            *notes << QStringLiteral("File %1: track %2 was imported without %3").arg(fileName).arg(checked.id).arg(what);
+    }
     if (ok || !error)
         return ok;
     const QString text = DM->LastEditError();
@@ -830,7 +749,7 @@ QStringList ListTrackFiles(const QString& folder, const std::function<void()>& p
     return messages;
 }
 
-bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error)
+bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error, QStringList* notes)
 {
     const std::vector<TableColumn> columns = TableColumns(kTable);
     const CheckedTrackFile checked = CheckTrackFile(folder, fileName, columns);
@@ -839,7 +758,7 @@ bool ImportTrackFile(const QString& folder, const QString& fileName, QString* er
             *error = checked.reason;
         return false;
     }
-    return WriteTrack(folder, fileName, checked, columns, error);
+    return WriteTrack(folder, fileName, checked, columns, error, notes);
 }
 
 TrackImportResult ImportChosenTracks(const QString& folder, const std::function<void()>& perFile)
@@ -867,7 +786,7 @@ TrackImportResult ImportChosenTracks(const QString& folder, const std::function<
         else if (checked.id != mem.IntAt(row, cId) || checked.digest != mem.StringAt(row, cDigest))
             error = QStringLiteral("File %1 skipped: it was changed after it was listed").arg(fileName);
         else
-            ok = WriteTrack(folder, fileName, checked, columns, &error);
+            ok = WriteTrack(folder, fileName, checked, columns, &error, &result.notes);
         if (ok) {
             ++result.imported;
         } else {
@@ -936,7 +855,9 @@ QString TrackRefusalMessage(const QStringList& refusals)
 QString TrackImportMessage(const TrackImportResult& result)
 {
     QString text = QStringLiteral("Finished. ") + QString::number(result.imported) + QStringLiteral(" tracks imported");
-    if (result.failed == 0)
+    if (result.failed > 0)
+        text += QStringLiteral(", %1 failed").arg(result.failed);
+    if (result.failures.isEmpty() && result.notes.isEmpty())
         return text;
-    return SummaryMessage(text + QStringLiteral(", %1 failed").arg(result.failed), result.failures);
+    return SummaryMessage(text, result.failures + result.notes);
 }

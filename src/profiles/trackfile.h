@@ -158,13 +158,18 @@ QStringList ListTrackFiles(const QString& folder, const std::function<void()>& p
 // file's id, inserts the file's row and makes the track live, in one
 // transaction; on any failure nothing is written and error says why
 // (the file, the column when one is to blame, and on a second line the
-// database's own text).
-bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error = nullptr);
+// database's own text).  A picture or memo whose side file is missing, a
+// link, no plain file, outside the folder or unreadable is left NULL, and
+// notes receives for each "File ...: track ... was imported without its
+// picture (COLUMN): side file ...: why" (or "its text" for a memo).
+bool ImportTrackFile(const QString& folder, const QString& fileName, QString* error = nullptr,
+                     QStringList* notes = nullptr);
 
 struct TrackImportResult {
     int imported = 0;
     int failed = 0;
     QStringList failures;  // per failed file, naming it
+    QStringList notes;     // per picture or text an imported track came without (see ImportTrackFile)
 };
 // The second pass over the ticked rows of DM->memToryImport, in order.  A
 // file that no longer holds what was listed (its id or any byte changed)
@@ -176,5 +181,6 @@ TrackImportResult ImportChosenTracks(const QString& folder, const std::function<
 QString SummaryMessage(const QString& heading, const QStringList& entries);
 // The first pass's refusals as one message ("N files skipped:" ...).
 QString TrackRefusalMessage(const QStringList& refusals);
-// "Finished. N tracks imported", followed by the failures when there are any.
+// "Finished. N tracks imported", followed by the failures and then the
+// pictures and texts left out, when there are any.
 QString TrackImportMessage(const TrackImportResult& result);

@@ -2,6 +2,7 @@
 
 #include "platform/jpegio.h"
 #include "profiles/catalogue.h"
+#include "profiles/cataloguechanges.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -113,7 +114,7 @@ bool LoadTrack(int id, TrackData& data, QByteArray* photo)
 
 int SaveTrack(int id, const TrackData& data, const std::optional<QByteArray>& photo, QString* error)
 {
-    return catalogue::SaveRow(
+    const int saved = catalogue::SaveRow(
         id, QStringLiteral("select max(ID_TORU) as maks from tory "), kFirstTrackId,
         [&](int trackId, bool isNew) {
             TIBQuery qZapisz(DM->TransEdit);
@@ -122,6 +123,9 @@ int SaveTrack(int id, const TrackData& data, const std::optional<QByteArray>& ph
             qZapisz.ExecSQL();
         },
         error);
+    if (saved > 0)
+        CatalogueChanges::Announce(CatalogueKind::Tracks);
+    return saved;
 }
 
 // ------------------------------------------------------------------ photo

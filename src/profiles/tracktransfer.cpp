@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/dialogs.h"
+#include "profiles/cataloguechanges.h"
 #include "profiles/trackfile.h"
 #include "profiles/ulistatorowimport.h"
 #include "shell/data/ubazy.h"
@@ -52,5 +53,7 @@ void ImportTracksFromTransferFolder()
         platform::HourGlass busy;
         result = ImportChosenTracks(folder, ProcessEvents);
     }
+    if (result.imported > 0)
+        CatalogueChanges::Announce(CatalogueKind::Tracks);
     platform::ShowMessage(TrackImportMessage(result));
 }

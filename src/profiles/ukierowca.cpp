@@ -9,6 +9,7 @@
 
 #include "controls/MathCtrl.h"
 #include "platform/dialogs.h"
+#include "profiles/catalogueeditor.h"
 #include "profiles/driverstore.h"
 
 // ------------------------------------------------------------ TEditorPhoto
@@ -290,50 +291,25 @@ void Tfkierowca::Image1Click()
 
 void Tfkierowca::SpeedButton1Click()
 {
-    if (!fieldcheck::CheckFields(checks_))
-        return;  // the editor stays open at the field to correct
-    QString error;
-    std::optional<QByteArray> photo;
-    if (!keptPhoto_.isEmpty()) {
-        photo = keptPhoto_;  // not shown, not replaced: stored back unchanged
-    } else if (!WriteDriverPhotoFile(Image1->Picture(), photo, &error)) {
-        platform::ShowErrorBox(error);
-        return;
-    }
-    DriverData data;
-    data.surname = Edit1->text();
-    data.firstName = Edit2->text();
-    data.nickName = Edit3->text();
-    data.height = IntEdit1->Value();
-    data.weight = FloatEdit1->Value();
-    data.overweight = FloatEdit2->Value();
-    data.description = Memo1->toPlainText();
-    data.serials = {Edit4->text(), Edit5->text(), Edit6->text()};
-
-    const int saved = SaveDriver(id_, data, photo, &error);
-    if (saved < 0) {
-        // Nothing was written; the editor stays open with what was typed.
-        platform::ShowMessage(QStringLiteral("The driver could not be saved: ") + error);
-        return;
-    }
-    id_ = saved;
-    accept();
+    const auto writePhoto = [this](std::optional<QByteArray>& bytes, QString* error) {
+        return WriteDriverPhotoFile(Image1->Picture(), bytes, error);
+    };
+    const auto save = [this](const std::optional<QByteArray>& photo, QString* error) {
+        DriverData data;
+        data.surname = Edit1->text();
+        data.firstName = Edit2->text();
+        data.nickName = Edit3->text();
+        data.height = IntEdit1->Value();
+        data.weight = FloatEdit1->Value();
+        data.overweight = FloatEdit2->Value();
+        data.description = Memo1->toPlainText();
+        data.serials = {Edit4->text(), Edit5->text(), Edit6->text()};
+        return SaveDriver(id_, data, photo, error);
+    };
+    if (SaveEditedRow(checks_, keptPhoto_, writePhoto, QStringLiteral("driver"), save, id_))
+        accept();
 }
 
 void Tfkierowca::SpeedButton2Click() { reject(); }
 
-int EditDriver(int id)
-{
-    Tfkierowca editor(QApplication::activeWindow());
-    editor.SetId(id);
-    if (id > 0) {
-        try {
-            editor.LoadDriver();
-        } catch (const std::exception& e) {
-            platform::ShowErrorBox(QString::fromUtf8(e.what()));
-            return id;
-        }
-    }
-    platform::ExecModal(editor);
-    return editor.Id();
-}
+int EditDriver(int id) { return OpenCatalogueEditor(id, &Tfkierowca::LoadDriver); }

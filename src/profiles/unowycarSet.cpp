@@ -8,6 +8,7 @@
 
 #include "controls/MathCtrl.h"
 #include "platform/dialogs.h"
+#include "profiles/catalogueeditor.h"
 #include "profiles/vehiclestore.h"
 #include "shell/common/uwyborbonkod.h"
 
@@ -200,21 +201,7 @@ fieldcheck::Field SetupValueCheck(TIntEdit* edit, std::size_t i)
                                    fieldcheck::kWordMax);
 }
 
-int EditVehicle(int id)
-{
-    TfnowycarSet window(QApplication::activeWindow());
-    window.SetId(id);
-    if (id > 0) {
-        try {
-            window.LoadProfile();
-        } catch (const std::exception& e) {
-            platform::ShowErrorBox(QString::fromUtf8(e.what()));
-            return id;
-        }
-    }
-    platform::ExecModal(window);
-    return window.Id();
-}
+int EditVehicle(int id) { return OpenCatalogueEditor(id, &TfnowycarSet::LoadProfile); }
 
 int ShowSessionSetup(int idNag)
 {

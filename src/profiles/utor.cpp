@@ -10,6 +10,7 @@
 
 #include "controls/MathCtrl.h"
 #include "platform/dialogs.h"
+#include "profiles/catalogueeditor.h"
 
 namespace {
 constexpr int kClientWidth = 787;
@@ -199,52 +200,27 @@ void TfTor::Button1Click()
 
 void TfTor::SpeedButton1Click()
 {
-    if (!fieldcheck::CheckFields(checks_))
-        return;  // the editor stays open at the field to correct
-    QString error;
-    std::optional<QByteArray> jpeg;
-    if (!keptPhoto_.isEmpty()) {
-        jpeg = keptPhoto_;  // not shown, not replaced: stored back unchanged
-    } else if (!WriteTrackPhotoFile(photo_, jpeg, &error)) {
-        platform::ShowErrorBox(error);
-        return;
-    }
-    TrackData data;
-    data.name = Edit1->text();
-    data.length = FloatEdit1->Value();
-    data.description = Memo1->toPlainText();
-    data.record = Edit2->text();
-    data.recordPerson = Edit3->text();
-    data.homePage = Edit4->text();
-    data.phone = Edit5->text();
-    data.stripes = IntEdit1->Value();
-    data.skipStripes = IntEdit2->Value();
-    data.lapTimeout = IntEdit3->Value();
-
-    const int saved = SaveTrack(id_, data, jpeg, &error);
-    if (saved < 0) {
-        // Nothing was written; the editor stays open with what was typed.
-        platform::ShowMessage(QStringLiteral("The track could not be saved: ") + error);
-        return;
-    }
-    id_ = saved;
-    accept();
+    const auto writePhoto = [this](std::optional<QByteArray>& bytes, QString* error) {
+        return WriteTrackPhotoFile(photo_, bytes, error);
+    };
+    const auto save = [this](const std::optional<QByteArray>& jpeg, QString* error) {
+        TrackData data;
+        data.name = Edit1->text();
+        data.length = FloatEdit1->Value();
+        data.description = Memo1->toPlainText();
+        data.record = Edit2->text();
+        data.recordPerson = Edit3->text();
+        data.homePage = Edit4->text();
+        data.phone = Edit5->text();
+        data.stripes = IntEdit1->Value();
+        data.skipStripes = IntEdit2->Value();
+        data.lapTimeout = IntEdit3->Value();
+        return SaveTrack(id_, data, jpeg, error);
+    };
+    if (SaveEditedRow(checks_, keptPhoto_, writePhoto, QStringLiteral("track"), save, id_))
+        accept();
 }
 
 void TfTor::SpeedButton2Click() { reject(); }
 
-int EditTrack(int id)
-{
-    TfTor editor(QApplication::activeWindow());
-    editor.SetId(id);
-    if (id > 0) {
-        try {
-            editor.LoadTrack();
-        } catch (const std::exception& e) {
-            platform::ShowErrorBox(QString::fromUtf8(e.what()));
-            return id;
-        }
-    }
-    platform::ExecModal(editor);
-    return editor.Id();
-}
+int EditTrack(int id) { return OpenCatalogueEditor(id, &TfTor::LoadTrack); }

@@ -2,6 +2,7 @@
 // module; the main window's show handler runs the rest of the start-up.
 #include "analysis/analysis.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "shell/data/ubazy.h"
 #include "shell/startup.h"
 #include "shell/umain.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     Form1 = new TForm1(CommandLineArguments());
     InstallAnalysis(Form1->Analysis, *Form1);
     DM = new TDM;
+    // At its design size where no window manager maximises it: on the screen.
+    platform::KeepOnScreen(*Form1);
     Form1->showMaximized();
     const int result = app.exec();
 

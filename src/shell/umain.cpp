@@ -62,40 +62,6 @@ const char* const kProjectExt = "kpj";
 const char* const kCaption = "Pitrova";
 
 // Left click on a widget that has none of its own: press and release over it.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                pressed_ = true;
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && pressed_) {
-                pressed_ = false;
-                if (widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()) && action_)
-                    action_();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-    bool pressed_ = false;
-};
 
 QLabel* PictureLabel(QWidget* parent, const QString& name, const QPixmap& picture)
 {
@@ -151,10 +117,6 @@ QLabel* KeyCaption(QWidget* parent, const QString& name, const QString& text)
 
 }  // namespace
 
-void OnClick(QWidget* widget, std::function<void()> action)
-{
-    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
-}
 
 // ------------------------------------------------------------------ creation
 
@@ -479,8 +441,23 @@ void TForm1::UpgradeSchema()
 void TForm1::Timer1Timer()
 {
     Timer1->stop();
-    if (!ChooseProject())
-        close();
+    // The chooser comes back after a cancelled file dialog, until a project
+    // is open or the user leaves.
+    for (;;) {
+        switch (ChooseProject(this)) {
+        case ProjectChoice::Open:
+            if (OpenProject())
+                return;
+            break;
+        case ProjectChoice::New:
+            if (NewProject())
+                return;
+            break;
+        case ProjectChoice::Exit:
+            close();
+            return;
+        }
+    }
 }
 
 void TForm1::TimerKoniecTimer()
@@ -738,15 +715,12 @@ void TForm1::Image9Click()
         {LapsChartClass, ProjectRecord::OffLapOverlayChartOn},
         {LapTimeDiagramClass, ProjectRecord::OffLapTimeDiagramOn},
     };
+    // An open chart has reloaded with the panel; a closed one opens when
+    // the project switches it on.
     for (const Chart& chart : charts) {
         const QString name = QString::fromLatin1(chart.className);
-        if (IsMDIChildOpen(name)) {
-            if (Analysis.ReloadChart)
-                Analysis.ReloadChart(name);
-        } else if (Project().ByteAt(chart.offset) == 1) {
-            if (Analysis.OpenChart)
-                Analysis.OpenChart(name);
-        }
+        if (!IsMDIChildOpen(name) && Project().ByteAt(chart.offset) == 1 && Analysis.OpenChart)
+            Analysis.OpenChart(name);
     }
     StackChartWindows();
 }

@@ -29,10 +29,6 @@ class QStatusBar;
 class QTimer;
 class TImageButton;
 
-// Runs action on a left click (press and release over the widget) of a
-// widget that has no click of its own (a picture, a caption).
-void OnClick(QWidget* widget, std::function<void()> action);
-
 class TForm1 : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 #include "controls/ButtonComps.h"
 #include "controls/artwork.h"
 #include "platform/dialogs.h"
-#include "shell/umain.h"
 
 namespace {
 constexpr int kWidth = 515;
@@ -60,29 +59,21 @@ TFwyborProjektu::TFwyborProjektu(QWidget* parent) : QDialog(parent, Qt::Dialog |
     platform::CentreOnScreen(*this);
 }
 
-void TFwyborProjektu::Finish(bool result)
+void TFwyborProjektu::Finish(ProjectChoice choice)
 {
-    wynik_ = result;
+    wybor_ = choice;
     mozeZamknac_ = true;
-    if (result)
-        accept();
-    else
+    if (choice == ProjectChoice::Exit)
         QDialog::reject();
+    else
+        accept();
 }
 
-void TFwyborProjektu::ImageButton1Click()
-{
-    if (Form1 && Form1->OpenProject())
-        Finish(true);
-}
+void TFwyborProjektu::ImageButton1Click() { Finish(ProjectChoice::Open); }
 
-void TFwyborProjektu::ImageButton2Click()
-{
-    if (Form1 && Form1->NewProject())
-        Finish(true);
-}
+void TFwyborProjektu::ImageButton2Click() { Finish(ProjectChoice::New); }
 
-void TFwyborProjektu::ImageButton3Click() { Finish(false); }
+void TFwyborProjektu::ImageButton3Click() { Finish(ProjectChoice::Exit); }
 
 void TFwyborProjektu::reject()
 {
@@ -100,9 +91,9 @@ void TFwyborProjektu::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool ChooseProject()
+ProjectChoice ChooseProject(QWidget* parent)
 {
-    TFwyborProjektu chooser(Form1);
+    TFwyborProjektu chooser(parent);
     platform::ExecModal(chooser);
-    return chooser.Wynik();
+    return chooser.Wybor();
 }

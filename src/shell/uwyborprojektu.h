@@ -1,12 +1,16 @@
 #pragma once
-// The project chooser raised once after start: open a project, create one,
-// or leave the program.  It cannot be closed in any other way.
+// The project chooser raised after start: open a project, create one, or
+// leave the program.  It cannot be closed in any other way.  It only tells
+// what the user chose; the main window carries it out (and raises the
+// chooser again when a file dialog was cancelled).
 #include <QDialog>
 
 #include <array>
 
 class QLabel;
 class TImageButton;
+
+enum class ProjectChoice { Open, New, Exit };
 
 class TFwyborProjektu : public QDialog {
     Q_OBJECT
@@ -21,8 +25,8 @@ public:
     QLabel* Label2;
     QLabel* Label3;
 
-    // True when a project was opened or created; false at creation.
-    bool Wynik() const { return wynik_; }
+    // The action chosen; Exit until one is.
+    ProjectChoice Wybor() const { return wybor_; }
     // Set only by the three actions; until then every close is refused.
     bool MozeZamknac() const { return mozeZamknac_; }
 
@@ -36,12 +40,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Finish(bool result);
+    void Finish(ProjectChoice choice);
 
-    bool wynik_ = false;
+    ProjectChoice wybor_ = ProjectChoice::Exit;
     bool mozeZamknac_ = false;
 };
 
-// Shows the chooser modally and frees it; true when a project was opened
-// or created.
-bool ChooseProject();
+// Shows the chooser modally over parent and frees it; the user's choice.
+ProjectChoice ChooseProject(QWidget* parent = nullptr);

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
     TestDatabase db;
     const std::vector<int> ids = simsessions::ImportSessions(
-        {simsessions::Session(8, 3, 11), simsessions::Session(8, 3, 12), simsessions::Session(8, 3, 13)});
+        {simsessions::Session(8, 3, 11), simsessions::Session(8, 3, 12), simsessions::Session(4, 3, 13)});
     DM->memWybraneSesje.Close();
     DM->memWybraneSesje.Open();
     for (int id : ids)
@@ -109,6 +109,14 @@ int main(int argc, char** argv)
         Settle();
         MoveMouse(c, {c->XToScreen((start + end) / 2.0), c->PlotRect().center().y()});
         Save(whole, QStringLiteral("whole-session-zoomed"));
+
+        // The shorter third session current, the cursor past its end.
+        c->ResetZoom();
+        MakeCurrent(session.tree, QStringLiteral("1"), ids.back());
+        whole.HighlightSession(ids.back());
+        Settle();
+        MoveMouse(c, {c->PlotRect().right() - 20, c->PlotRect().center().y()});
+        Save(whole, QStringLiteral("whole-session-past-end"));
     }
     {
         Tfwykresmdilapy laps(session);

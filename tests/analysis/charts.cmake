@@ -4,7 +4,7 @@ pitrova_add_test(test_analysis_uwykrescale SOURCES ${CMAKE_CURRENT_LIST_DIR}/tes
 pitrova_add_test(test_analysis_uwykresmdilapy SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uwykresmdilapy.cpp LIBS pv_analysisui pitrova_testsupport Qt6::Test GUI)
 pitrova_add_test(test_analysis_lapdiagram SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_lapdiagram.cpp LIBS pv_analysis)
 add_library(pitrova_simsessions STATIC ${CMAKE_CURRENT_LIST_DIR}/sim_sessions.cpp)
-target_link_libraries(pitrova_simsessions PUBLIC pv_intake pv_kromsim pitrova_testsupport)
+target_link_libraries(pitrova_simsessions PUBLIC pv_intake pv_kromsim pitrova_testsupport pitrova_folderimport)
 pitrova_add_test(test_analysis_sessioncharts SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sessioncharts.cpp
   LIBS pv_analysis pitrova_simsessions)
 # Sessions of more laps than the logger's lap byte counts, through every analysis table.

@@ -46,8 +46,9 @@ double TrueAspect(int sessionId, int lap)
 
 void LoadSession(int sessionId, MemTable& memGPS, SessionTree& tree)
 {
+    const int first = memGPS.RecordCount();
     AppendSessionSamples(memGPS, sessionId);
-    BuildSessionTree(tree, sessionId, TreeFilters{});
+    NumberSampleLaps(memGPS, first, BuildSessionTree(tree, sessionId, TreeFilters{}));
 }
 
 }  // namespace gpstest

@@ -42,9 +42,15 @@ protected:
 
     void Open(const std::vector<kromsim::SessionOptions>& sessions)
     {
+        const std::vector<int> imported = ImportSessions(sessions);
+        ASSERT_EQ(imported.size(), sessions.size());
+        Open(imported);
+    }
+    // The same for sessions already stored.
+    void Open(const std::vector<int>& stored)
+    {
         ApplyDarkTheme(*qApp);
-        ids = ImportSessions(sessions);
-        ASSERT_EQ(ids.size(), sessions.size());
+        ids = stored;
         panel = std::make_unique<TFPanelSesji>(session);
         DM->memGPS.Open();
         for (int id : ids)

@@ -1,9 +1,11 @@
 // Screenshots of every analysis window over one long session (more laps
 // than the logger's lap byte counts), simulated on the standard track and
 // imported as the intake does it, for judging their look:
-//   xvfb-run -a -s "-screen 0 1600x1000x24" analysis_longsessionshots [folder] [laps]
+//   xvfb-run -a -s "-screen 0 1600x1000x24" analysis_longsessionshots [folder] [laps] [byte]
 // (default /tmp/long-shots, 2000 laps).  Reaches the panel as a user does
-// (Template, range dialog, Template chooser) and writes long_*.png.
+// (Template, range dialog, Template chooser) and writes long_*.png.  With
+// "byte" the session is stored as an import from before laps were counted
+// past the logger's byte left it: its lap numbers modulo 256.
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -111,6 +113,11 @@ int main(int argc, char** argv)
     };
     cb.message = [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); };
     ImportSessions(db.Folder(), cb);
+    if (argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("byte")) {
+        db.Exec(QStringLiteral("update POZYCJE set OKRAZENIE = mod(OKRAZENIE, 256)"));
+        db.Exec(QStringLiteral("update OKRAZENIA_REJ set NR = mod(NR, 256)"));
+        db.Exec(QStringLiteral("update SEKTORY set NR_OKRAZENIA = mod(NR_OKRAZENIA, 256)"));
+    }
 
     AnalysisSession& analysis = panelroad::ShowMainWindowOnAnalysis(db, 1500, 950);
     Project().SetVGpsMax(120);

@@ -5,13 +5,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "intake/headerstore.h"
-#include "intake/sessionimport.h"
-#include "intake/sessionlist.h"
 #include "shell/data/ibquery.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 #include "shell/projectrecord.h"
+#include "support/folderimport.h"
 #include "tree_rows.h"
 
 namespace simsessions {
@@ -28,22 +26,32 @@ std::vector<int> ImportSessions(const std::vector<kromsim::SessionOptions>& sess
     const kromsim::DumpTruth truth = kromsim::WriteDumpFile(folder.path(), dump, &error);
     EXPECT_FALSE(truth.fileName.isEmpty()) << error.toStdString();
 
-    BuildSessionList(folder.path(), {});
-    std::vector<int> ids;
-    ImportCallbacks cb;
-    cb.confirmHeader = [&ids](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
-                              FbTransaction& session) {
-        d = 1;
-        t = 1;
-        QString e;
-        const int id = InsertHeader(serial, h, d, t, &e, &session);
-        EXPECT_GT(id, 0) << e.toStdString();
-        ids.push_back(id);
-        return id;
-    };
-    const ImportSummary sum = ImportSessions(folder.path(), cb);
-    EXPECT_EQ(sum.imported, int(sessions.size()));
-    return ids;
+    const FolderImport imported = ImportFolder(folder.path());
+    EXPECT_EQ(imported.summary.imported, int(sessions.size())) << imported.messages.join(u'\n').toStdString();
+    return imported.ids;
+}
+
+void StoreLapsAsByte(int sessionId)
+{
+    for (const char* update : {"update POZYCJE set OKRAZENIE = mod(OKRAZENIE, 256) where ID_NAGLOWKA = %1",
+                               "update OKRAZENIA_REJ set NR = mod(NR, 256) where ID_NAGLOWKA = %1",
+                               "update SEKTORY set NR_OKRAZENIA = mod(NR_OKRAZENIA, 256) where ID_NAGLOWKA = %1"}) {
+        TIBQuery q(DM->TransEdit);
+        q.SetSQL(QString::fromLatin1(update).arg(sessionId));
+        ASSERT_TRUE(DM->ExecEdit(q)) << update;
+    }
+}
+
+std::pair<int, int> ImportCountedAndByteSession(int laps, uint32_t seed)
+{
+    kromsim::SessionOptions s = Session(laps, 2, seed);
+    s.trackScale = kromsim::kSmallestTrack;  // laps of about 6 s
+    const std::vector<int> ids = ImportSessions({s, s});
+    EXPECT_EQ(ids.size(), 2u);
+    if (ids.size() != 2)
+        return {0, 0};
+    StoreLapsAsByte(ids[1]);
+    return {ids[0], ids[1]};
 }
 
 kromsim::SessionOptions Session(int laps, int sectorsPerLap, uint32_t seed, SampleFormat format)
@@ -160,11 +168,6 @@ void ChartsDatabaseTest::Choose(const std::vector<int>& ids)
     chosen.Open();
     for (int id : ids)
         chosen.SetIntAt(chosen.AppendRow(), chosen.FieldIndex(QStringLiteral("id_nag")), id);
-}
-
-QString ChartsDatabaseTest::StartText(int id)
-{
-    return DateTimeToStr(db.Scalar(QStringLiteral("select DATA_START from NAGLOWKI where ID_NAG = %1").arg(id)).toDateTime());
 }
 
 int ChartsDatabaseTest::Int(const MemTable& t, int row, const char* field)

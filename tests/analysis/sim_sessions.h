@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kromsim.h"
@@ -19,6 +20,15 @@ namespace simsessions {
 // Imports the sessions into the database; returns their ID_NAG in the
 // order given.
 std::vector<int> ImportSessions(const std::vector<kromsim::SessionOptions>& sessions);
+
+// Rewrites a stored session as an import from before laps were counted on
+// past the logger's one-byte count left it: its lap numbers in POZYCJE,
+// OKRAZENIA_REJ and SEKTORY modulo 256 (laps 1..255, 0, 1, ...).
+void StoreLapsAsByte(int sessionId);
+
+// Imports the same simulated session twice and stores the second as an
+// earlier import did (StoreLapsAsByte); gives the two ids, counted first.
+std::pair<int, int> ImportCountedAndByteSession(int laps, uint32_t seed = 31);
 
 // A session of the given laps and sectors per lap.
 kromsim::SessionOptions Session(int laps, int sectorsPerLap, uint32_t seed, SampleFormat format = SampleFormat::Gps);
@@ -78,8 +88,6 @@ protected:
 
     // memWybraneSesje holds these sessions.
     void Choose(const std::vector<int>& ids);
-    // DATA_START of a session as the trees write it.
-    QString StartText(int id);
 
     static int Int(const MemTable& t, int row, const char* field);
     static bool Null(const MemTable& t, int row, const char* field);

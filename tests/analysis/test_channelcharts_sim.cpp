@@ -2,7 +2,9 @@
 // database and loaded by the session panel: what the charts compute and
 // what their read-outs show is checked against the stored rows, read back
 // with SQL.
+#include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
 
 #include <climits>
 
@@ -41,15 +43,42 @@ class ImportedSessions : public ChartFixture {
 protected:
     std::vector<int> ids;
 
-    void Load(const std::vector<kromsim::SessionOptions>& sessions)
+    void TearDown() override
     {
-        ids = ImportSessions(sessions);
+        host_.reset();
+        area_.reset();
+        ChartFixture::TearDown();
+    }
+
+    void Load(const std::vector<kromsim::SessionOptions>& sessions) { Load(ImportSessions(sessions)); }
+    // Sessions already stored, loaded by the panel.
+    void Load(const std::vector<int>& stored)
+    {
+        ids = stored;
         DM->memWybraneSesje.Close();
         DM->memWybraneSesje.Open();
         for (int id : ids)
             DM->memWybraneSesje.SetIntAt(DM->memWybraneSesje.AppendRow(), 0, id);
         Panel().LoadSessions();
     }
+
+    // The three charts the panel reloads, opened in a main window's area.
+    void OpenCharts()
+    {
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1400, 900);
+        area_->show();
+        host_ = std::make_unique<AreaHost>(*area_);
+        ShowWholeSessionChart(Analysis());
+        ShowLapsChart(Analysis());
+        ShowLapTimeDiagram(Analysis());
+        ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+        Settle();
+    }
+
+private:
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<AreaHost> host_;
 };
 
 TEST_F(ImportedSessions, RunsExtremesLapsAndReadOutMatchTheStoredRows)
@@ -158,6 +187,68 @@ TEST_F(ImportedSessions, BothChartsDrawEveryLoadedSample)
     }
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// (its lap numbers 0..255 repeating) shows in the tree, the samples and
+// both charts as the same session stored now: every lap once, counted on,
+// with its own samples drawn from its own start line.
+TEST_F(ImportedSessions, ASessionWithRepeatingLapNumbersShowsLikeOneCountedOn)
+{
+    const auto [counted, byte] = ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Choose({{"obroty", "%0.0f"}});
+    Load(std::vector<int>{counted, byte});
+
+    // The rows of each session, less the columns that name the session.
+    auto rowsOf = [](const MemTable& t, int id, const char* idField, const std::vector<const char*>& fields) {
+        QStringList rows;
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            if (t.IntAt(r, t.FieldIndex(QLatin1String(idField))) != id)
+                continue;
+            QStringList cells;
+            for (const char* f : fields) {
+                const QVariant v = t.ValueAt(r, t.FieldIndex(QLatin1String(f)));
+                cells << (v.isValid() ? v.toString() : QStringLiteral("-"));
+            }
+            rows << cells.join(u' ');
+        }
+        return rows;
+    };
+    const SessionTree& tree = Panel().Tree();
+    const std::vector<const char*> grid = {"typ_rekordu", "Pole2", "id_okrazenia", "id_sektora", "czas_ss", "status_naj", "wybrany"};
+    const QStringList laps = rowsOf(tree.memokrazenia, counted, "id_nag", {"czas", "lap", "nr_lapa", "czas_end", "status_naj"});
+    EXPECT_EQ(laps.size(), 301);
+    EXPECT_TRUE(laps.back().contains(QStringLiteral(" L300 300 "))) << laps.back().toStdString();
+    EXPECT_EQ(rowsOf(tree.memokrazenia, byte, "id_nag", {"czas", "lap", "nr_lapa", "czas_end", "status_naj"}), laps);
+    EXPECT_EQ(rowsOf(tree.memdane, byte, "id_naglowka", grid).mid(1), rowsOf(tree.memdane, counted, "id_naglowka", grid).mid(1));
+    EXPECT_EQ(rowsOf(tree.memSektory, byte, "id_nag", {"czas", "lap", "nr_okr", "czas_ss", "nr_sektora"}),
+              rowsOf(tree.memSektory, counted, "id_nag", {"czas", "lap", "nr_okr", "czas_ss", "nr_sektora"}));
+    EXPECT_EQ(rowsOf(DM->memGPS, byte, "id_nag", {"data", "okrazenie", "obroty"}),
+              rowsOf(DM->memGPS, counted, "id_nag", {"data", "okrazenie", "obroty"}));
+
+    // The overlay: a line per lap, from its own start, no longer than it.
+    std::unique_ptr<Tfwykresmdilapy> overlay;
+    Show(overlay, 1200, 600);
+    ASSERT_EQ(overlay->Chart1->SeriesCount(), 600);
+    for (int i = 0; i < 300; ++i) {
+        const ChartSeries* a = overlay->Chart1->Series(i);
+        const ChartSeries* b = overlay->Chart1->Series(300 + i);
+        ASSERT_EQ(b->Count(), a->Count()) << i;
+        EXPECT_EQ(b->XValue(0), a->XValue(0)) << i;
+        EXPECT_EQ(b->XValue(b->Count() - 1), a->XValue(a->Count() - 1)) << i;
+        EXPECT_TRUE(b->Title().endsWith(QStringLiteral(" L%1 RPM").arg(i + 1))) << b->Title().toStdString();
+    }
+    const AxisRange x = overlay->Chart1->BottomAxis().Range();
+    EXPECT_GE(x.min, 0);
+    EXPECT_LT(x.max, 1000);  // the longest lap, not hundreds of laps
+
+    // The whole-session chart marks the same extremes, over the same laps.
+    std::unique_ptr<Tfwykrescale> whole;
+    Show(whole, 1200, 600);
+    ASSERT_EQ(whole->memMin.RecordCount(), 2);
+    EXPECT_EQ(whole->memMin.IntAt(1, 1), whole->memMin.IntAt(0, 1));
+    EXPECT_EQ(whole->memMaks.IntAt(1, 1), whole->memMaks.IntAt(0, 1));
+}
+
 // A panel load that fails part-way (the engine stops in the middle of a
 // session's samples, as a lost connection would) leaves no part of a
 // session passing for the whole: the samples, the ranges and the tree are
@@ -167,13 +258,7 @@ TEST_F(ImportedSessions, AFailedPanelLoadClearsTheChartsAndNamesTheSession)
 {
     Choose({{"obroty", "%0.0f"}, {"temp1", "%1.1f"}});
     Load({Session(3, 2, 91), Session(4, 2, 92), Session(3, 2, 93)});
-    QMdiArea area;
-    area.resize(1400, 900);
-    AreaHost host(area);
-    ShowWholeSessionChart(Analysis());
-    ShowLapsChart(Analysis());
-    ShowLapTimeDiagram(Analysis());
-    ASSERT_TRUE(fwykrescale && fwykresmdilapy && fwykresCzasy);
+    OpenCharts();
     auto points = [](const Chart* chart) {
         int n = 0;
         for (int i = 0; i < chart->SeriesCount(); ++i)
@@ -214,6 +299,129 @@ TEST_F(ImportedSessions, AFailedPanelLoadClearsTheChartsAndNamesTheSession)
     EXPECT_GT(points(fwykresmdilapy->Chart1), 0);
     EXPECT_GT(points(fwykresCzasy->Chart1), 0);
     EXPECT_EQ(platform::testing::Messages().size(), 1);
+}
+
+// Update (a new load of the panel) shows every chart it reloads whole,
+// not in the zoom of the old load, and clears the read-outs of the old
+// load; a new choice of channels keeps the zoom.
+TEST_F(ImportedSessions, APanelLoadShowsTheChartsWholeAndClearsTheirReadOuts)
+{
+    Choose({{"obroty", "%0.0f"}, {"temp1", "%1.1f"}});
+    Load({Session(3, 2, 94), Session(4, 2, 95)});
+    OpenCharts();
+    Current(1);  // a lap of the first session
+    Settle();
+    std::vector<std::pair<Chart*, AxisRange>> whole;
+    for (Chart* c : {fwykrescale->Chart1, fwykresmdilapy->Chart1, fwykresCzasy->Chart1}) {
+        whole.emplace_back(c, c->BottomAxis().Range());
+        const QRect plot = c->PlotRect();
+        c->ZoomToRect(QRect(plot.left() + plot.width() / 3, plot.top() + 5, plot.width() / 10, plot.height() / 3));
+        ASSERT_EQ(c->ZoomDepth(), 1);
+    }
+    for (Chart* c : {fwykrescale->Chart1, fwykresmdilapy->Chart1})
+        MoveMouse(c, c->PlotRect().center());
+    EXPECT_FALSE(fwykrescale->st_czas->text().isEmpty());
+    EXPECT_FALSE(fwykrescale->StaticText1->text().isEmpty());
+    EXPECT_FALSE(fwykresmdilapy->st_czas->text().isEmpty());
+    EXPECT_FALSE(fwykresmdilapy->ChannelValues[1]->text().isEmpty());
+
+    // Channels chosen anew: the zoom stays.
+    Panel().CheckBoxes[1]->click();
+    EXPECT_EQ(fwykrescale->Chart1->ZoomDepth(), 1);
+    EXPECT_EQ(fwykresmdilapy->Chart1->ZoomDepth(), 1);
+
+    // Update is pressed in the panel: the mouse has left the charts.
+    for (const auto& [c, range] : whole) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c, &leave);
+    }
+    Panel().SpeedButton1Click();
+    Settle();
+    for (const auto& [c, range] : whole) {
+        EXPECT_EQ(c->ZoomDepth(), 0);
+        EXPECT_EQ(c->BottomAxis().Range(), range);
+    }
+    for (ChannelChartWindow* w : std::initializer_list<ChannelChartWindow*>{fwykrescale, fwykresmdilapy}) {
+        EXPECT_EQ(w->st_czas->text(), QString());
+        for (int slot = 1; slot <= 2; ++slot)
+            EXPECT_EQ(w->ChannelValues[size_t(slot)]->text(), QString()) << slot;
+        EXPECT_EQ(w->CursorX(), -1);
+    }
+    EXPECT_EQ(fwykrescale->StaticText1->text(), QString());
+    EXPECT_EQ(fwykrescale->StaticText2->text(), QString());
+    EXPECT_EQ(fwykresCzasy->StaticText1->text(), QString());
+
+    // The Template's road: the open panel loads again, then each open chart.
+    for (const auto& [c, range] : whole) {
+        const QRect plot = c->PlotRect();
+        c->ZoomToRect(QRect(plot.left() + plot.width() / 3, plot.top() + 5, plot.width() / 10, plot.height() / 3));
+    }
+    Panel().LoadSessions();
+    fwykrescale->LoadChart();
+    fwykresmdilapy->LoadChart();
+    fwykresCzasy->LoadChart();
+    Settle();
+    for (const auto& [c, range] : whole) {
+        EXPECT_EQ(c->ZoomDepth(), 0);
+        EXPECT_EQ(c->BottomAxis().Range(), range);
+    }
+}
+
+// The cursor a view sees when it is told of a load.
+class CursorSpy : public SessionView {
+public:
+    explicit CursorSpy(AnalysisSession& s) : SessionView(s) {}
+    std::vector<Qt::CursorShape> seen;
+
+protected:
+    void SessionLoading() override { Note(); }
+    void SessionLoaded() override { Note(); }
+
+private:
+    void Note()
+    {
+        const QCursor* c = QApplication::overrideCursor();
+        seen.push_back(c ? c->shape() : Qt::ArrowCursor);
+    }
+};
+
+// What a widget's being hidden saw of the cursor.
+class HideSpy : public QObject {
+public:
+    std::vector<Qt::CursorShape> seen;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) {
+            const QCursor* c = QApplication::overrideCursor();
+            seen.push_back(c ? c->shape() : Qt::ArrowCursor);
+        }
+        return false;
+    }
+};
+
+// Every load of the panel, and of the charts after it or on their own,
+// runs under the wait cursor, which is restored afterwards.
+TEST_F(ImportedSessions, EveryLoadShowsTheWaitCursor)
+{
+    Load({Session(3, 2, 96)});
+    OpenCharts();
+
+    CursorSpy spy(Analysis());  // told last, after the charts have loaded
+    Panel().SpeedButton1Click();
+    EXPECT_EQ(spy.seen, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Each channel chart on its own (the Template's reload, other channels):
+    // its channel rows are laid out again while it loads.
+    for (ChannelChartWindow* w : std::initializer_list<ChannelChartWindow*>{fwykrescale, fwykresmdilapy}) {
+        HideSpy hidden;
+        ASSERT_TRUE(w->ChannelCaptions[1]->isVisible());
+        w->ChannelCaptions[1]->installEventFilter(&hidden);
+        w->LoadChart();
+        w->ChannelCaptions[1]->removeEventFilter(&hidden);
+        EXPECT_EQ(hidden.seen, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A stored value of a sample of a session at a time, as a double.

@@ -385,7 +385,6 @@ TEST(LapOverlay, RunsOfTheKeptLapsFromTheirStartLines)
     EXPECT_FALSE(found);
     EXPECT_EQ(LapStartTime(tree.memokrazenia, 7, 3, &found), 13400);
     EXPECT_TRUE(found);
-    EXPECT_EQ(LapKey(12, 3), 1203);
     EXPECT_EQ(OverlayGpsTime(4519, 1500), 6010);
     EXPECT_EQ(OverlayGpsTime(0, 0), 0);
 }

@@ -27,6 +27,7 @@
 #include "sim_sessions.h"
 #include "support/areahost.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 #include "tree_rows.h"
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -245,7 +246,7 @@ TEST_F(ChartWindows, DiagramOverThePanelsLoadOfImportedSessions)
         for (size_t i = 0; i < laps.size(); ++i) {
             EXPECT_EQ(lapBars->XValue(int(i)), laps[i].nr);
             EXPECT_EQ(lapBars->YValue(int(i)), laps[i].time - best);
-            EXPECT_EQ(lapBars->Label(int(i)), SessionTimeText(laps[i].time - best));
+            EXPECT_EQ(lapBars->Label(int(i)), MinutesSecondsHundredths(laps[i].time - best));
         }
         // Sector k of every lap against the best sector k.
         for (int k = 1; k <= 3; ++k) {
@@ -333,7 +334,7 @@ TEST_F(SessionsChart, SelectionTicksAndReadOuts)
     const QPoint after = PlotPoint(window.Chart1, start + 1234.0);
     window.Chart1MouseMove(after);
     const double x = window.Chart1->ScreenToX(after.x());
-    EXPECT_EQ(window.StaticText1->text(), ClockText(x - start));
+    EXPECT_EQ(window.StaticText1->text(), HoursMinutesSecondsHundredths(std::llround(x - start)));
     EXPECT_NE(window.StaticText1->text(), window.st_czas->text());
     EXPECT_EQ(window.Chart1->CursorLine(), after.x());
     const int k = second->NearestPoint(x);
@@ -405,6 +406,22 @@ TEST_F(SessionsChart, GpsViewPlaceComesFromAndGoesToTheProjectRecord)
     EXPECT_EQ(Project().ChartGpsViewLeft(), 200);
     EXPECT_EQ(Project().ChartGpsViewTop(), 150);
     EXPECT_FALSE(view->isVisible());
+}
+
+// A stored place beyond the screen (another screen, a damaged file) is
+// kept on the screen.
+TEST_F(SessionsChart, GpsViewPlaceBeyondTheScreenIsKeptOnIt)
+{
+    ids = ImportSessions({Session(2, 3, 46)});
+    Load(ids);
+    Project().SetChartGpsViewLeft(2000000);
+    Project().SetChartGpsViewTop(90000);
+    window.Button2Click();
+    Tfgpspowiazany* view = window.GpsView().View();
+    ASSERT_NE(view, nullptr);
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    EXPECT_TRUE(screen.contains(view->frameGeometry()));
+    EXPECT_EQ(view->frameGeometry().bottomRight(), screen.bottomRight());
 }
 
 TEST_F(SessionsChart, GpsViewWithoutAStoredPlace)
@@ -529,6 +546,37 @@ TEST_F(ChartWindows, LapComparisonLapsFromHundredOnKeepToTheirSession)
     EXPECT_EQ(window.CursorTime(), 1000);
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): every lap's line holds its own samples,
+// from its own start, as for the same session stored now; a lap number
+// listed once takes neither the samples before the first lap line nor
+// those after the last.
+TEST_F(ChartWindows, LapComparisonOfRepeatingLapNumbersDrawsEachLapAlone)
+{
+    const auto [counted, byte] = ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Choose({counted, byte});
+    Tfwykreslaptolap window{session};
+    window.resize(1200, 700);
+    window.show();
+    window.LoadChart();
+    Settle();
+    ASSERT_EQ(window.Chart1->SeriesCount(), 600);
+    for (int i = 0; i < 300; ++i) {
+        const ChartSeries* a = window.Chart1->Series(i);
+        const ChartSeries* b = window.Chart1->Series(300 + i);
+        ASSERT_EQ(b->Count(), a->Count()) << i;
+        EXPECT_EQ(b->XValue(0), a->XValue(0)) << i;
+        EXPECT_EQ(b->XValue(b->Count() - 1), a->XValue(a->Count() - 1)) << i;
+        EXPECT_EQ(window.Laps()[size_t(300 + i)].lap, i + 1);
+    }
+    const AxisRange x = window.Chart1->BottomAxis().Range();
+    EXPECT_GE(x.min, 0);
+    EXPECT_LT(x.max, 1000);  // the longest lap, not hundreds of laps
+    MemTable& t = window.Tree.memdane;
+    EXPECT_EQ(Str(t, RowOf(t, byte, "2", 255), "Pole1"), QStringLiteral("L256"));
+}
+
 // memGPS holds the last loader's samples, while each window's lines keep
 // the samples of its own load: loading the lap comparison leaves the
 // Sessions chart's lines whole, and another loader leaves both.
@@ -574,8 +622,10 @@ TEST_F(LapComparison, EachWindowKeepsTheLinesOfItsOwnLoad)
 // the failure, and names the session that failed.
 TEST_F(LapComparison, AFailedLoadShowsNothingAndNamesTheSession)
 {
-    // Session 22's laps cannot be read.
-    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ add CUT computed by (1 / (ID_NAGLOWKA - 22))"));
+    // Session 22's laps cannot be read: a column the loads read fails there.
+    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ alter CZAS to CZAS_STORED"));
+    db.Exec(QStringLiteral("alter table OKRAZENIA_REJ add CZAS computed by "
+                           "(CZAS_STORED || substring('' from 1 for 0 * (1 / (ID_NAGLOWKA - 22))))"));
     platform::testing::ClearMessages();
     for (const bool comparison : {true, false}) {
         SCOPED_TRACE(comparison ? "lap comparison" : "Sessions chart");

@@ -14,8 +14,10 @@
 #include "analysis/gpsmap.h"
 #include "analysis/sessionload.h"
 #include "analysis/sessiontree.h"
+#include "analysis/sim_sessions.h"
 #include "shell/common/stale.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -651,7 +653,7 @@ TEST_F(SimulatedSessions, LinkedViewPointsOfALapAndOfTheSession)
     // lap is less than a second after the line).
     EXPECT_GE(points.IntAt(0, gpData), lapStart);
     EXPECT_LT(points.IntAt(0, gpData), lapStart + 100);
-    EXPECT_EQ(points.StringAt(0, gpDatas), SessionTimeText(points.IntAt(0, gpData)));
+    EXPECT_EQ(points.StringAt(0, gpDatas), MinutesSecondsHundredths(points.IntAt(0, gpData)));
     EXPECT_TRUE(points.StringAt(0, gpDataso).startsWith(QStringLiteral("00:00:")));
     const int lapTime = db.Scalar(QStringLiteral("select CZAS_SS from OKRAZENIA_REJ where ID_NAGLOWKA = %1 and NR = 2")
                                       .arg(ids[0]))
@@ -690,7 +692,7 @@ TEST_F(SimulatedSessions, ComparisonSlotCountsFromTheLapsFirstFix)
     const PointFill fill = FillPointsFromMemGps(DM->memGPS, ids[2], 3, false, true, start, slot, unused);
     ASSERT_GT(fill.rows, 0);
     EXPECT_EQ(slot.IntAt(0, gpData), 0);
-    EXPECT_EQ(slot.StringAt(fill.rows - 1, gpDataso), SessionTimeText(fill.lastSinceLapStart));
+    EXPECT_EQ(slot.StringAt(fill.rows - 1, gpDataso), MinutesSecondsHundredths(fill.lastSinceLapStart));
     EXPECT_EQ(fill.maxSinceLapStart, fill.lastSinceLapStart);
     // Lap 0 is taken as a lap of its own, not as the whole session.
     slot.Close();
@@ -707,3 +709,31 @@ TEST_F(SimulatedSessions, ComparisonSlotCountsFromTheLapsFirstFix)
 }
 
 }  // namespace
+
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): the trace of a lap holds that lap's own
+// samples only, those the same session stored now holds, and the whole
+// session's trace numbers its laps as that one does.
+TEST(TraceOfRepeatingLapNumbers, ALapsTraceHoldsItsOwnSamplesAsTheCountedSessionDoes)
+{
+    TestDatabase db;
+    const auto [counted, byte] = simsessions::ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    MemTable a{QStringLiteral("a"), GpsPointFields(false)};
+    MemTable b{QStringLiteral("b"), GpsPointFields(false)};
+    TraceExtent extent;
+    int scroll = 0;
+    for (int lap : {0, 1, 255, 256, 300}) {
+        SCOPED_TRACE(lap);
+        ASSERT_TRUE(LoadTracePoints(counted, lap, a, extent, scroll));
+        ASSERT_TRUE(LoadTracePoints(byte, lap, b, extent, scroll));
+        ASSERT_EQ(b.RecordCount(), a.RecordCount());
+        for (int r = 0; r < a.RecordCount(); ++r) {
+            ASSERT_EQ(b.IntAt(r, gpData), a.IntAt(r, gpData)) << r;
+            ASSERT_EQ(b.IntAt(r, gpOkrazenie), a.IntAt(r, gpOkrazenie)) << r;
+        }
+        if (lap > 0) {  // one lap of about 6 s
+            EXPECT_LT(a.IntAt(a.RecordCount() - 1, gpData), 1000);
+        }
+    }
+}

@@ -159,7 +159,7 @@ TEST(LapDiagramRange, DifferencesDoNotWrapRound)
         ASSERT_GE(s, 0) << tag;
         ASSERT_EQ(bars[size_t(s)].size(), 2u) << tag;
         EXPECT_EQ(bars[size_t(s)][0].y, INT_MAX) << tag;
-        EXPECT_EQ(bars[size_t(s)][0].label, SessionTimeText(INT_MAX)) << tag;
+        EXPECT_EQ(bars[size_t(s)][0].label, QStringLiteral("357913:56:47")) << tag;
         EXPECT_EQ(bars[size_t(s)][1].y, 0) << tag;
     }
 }

@@ -18,6 +18,7 @@
 #include "shell/data/ibquery.h"
 #include "shell/projectrecord.h"
 #include "sim_sessions.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void LongSessions::OverlayAndGpsLapViewStartEachLapAtItsOwnLine()
         EXPECT_EQ(fill.rows, samples_[id].at(last).count);
         EXPECT_EQ(start, LapStartTime(tree.memokrazenia, id, last));
         EXPECT_LT(fill.maxSinceLapStart, Laps(id).back().time);
-        EXPECT_EQ(points.StringAt(0, gpDataso), SessionTimeText(samples_[id].at(last).first - start));
+        EXPECT_EQ(points.StringAt(0, gpDataso), MinutesSecondsHundredths(samples_[id].at(last).first - start));
     }
 }
 

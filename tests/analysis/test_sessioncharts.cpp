@@ -17,6 +17,7 @@
 #include "shell/data/ibquery.h"
 #include "sim_sessions.h"
 #include "support/testdb.h"
+#include "support/timetexts.h"
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -28,6 +29,10 @@ class SessionChartsTest : public ChartsDatabaseTest {
 protected:
     void Insert(const HandSession& s) { InsertHandSession(s); }
 };
+
+// The start of every hand-made session (2024-06-20 10:15:30) as the trees
+// write it in the fixture's locale (English, United States).
+const QString kHandStart = QStringLiteral("6/20/24 10:15:30 AM");
 
 // ------------------------------------------------------------ Sessions chart
 
@@ -42,13 +47,15 @@ TEST_F(SessionChartsTest, SessionsChartLoadsSimulatedSessions)
     for (int id : ids)
         loaded.push_back(LoadSessionsChartSession(tree, memGPS, id));
 
+    // The simulated sessions' starts as the trees write them.
+    const QString starts[] = {QStringLiteral("6/15/24 10:12:30 AM"), QStringLiteral("6/15/24 10:58:06 AM")};
     int row = 0;  // running memdane row
     int firstRow = 0;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int id = ids[i];
         const ChartSession& cs = loaded[i];
         SCOPED_TRACE(id);
-        EXPECT_EQ(cs.title, QStringLiteral("Ada Nowak  ") + StartText(id));
+        EXPECT_EQ(cs.title, QStringLiteral("Ada Nowak  ") + starts[i]);
 
         // Samples: every stored row, in time order, in session time.
         EXPECT_EQ(cs.first, firstRow);
@@ -61,7 +68,7 @@ TEST_F(SessionChartsTest, SessionsChartLoadsSimulatedSessions)
             ASSERT_LT(r, memGPS.RecordCount());
             EXPECT_EQ(Int(memGPS, r, "id_nag"), id);
             EXPECT_EQ(Int(memGPS, r, "data"), f("DATA_SS"));
-            EXPECT_EQ(Str(memGPS, r, "datas"), SessionTimeText(f("DATA_SS")));
+            EXPECT_EQ(Str(memGPS, r, "datas"), MinutesSecondsHundredths(f("DATA_SS")));
             EXPECT_EQ(Int(memGPS, r, "obroty"), f("OBROTY"));
             EXPECT_EQ(Int(memGPS, r, "okrazenie"), f("OKRAZENIE"));
             EXPECT_EQ(Int(memGPS, r, "accx"), AccToHundredthsG(f("ACCX")));
@@ -77,7 +84,7 @@ TEST_F(SessionChartsTest, SessionsChartLoadsSimulatedSessions)
         const std::vector<StoredLap> laps = Laps(id);
         ASSERT_FALSE(laps.empty());
         EXPECT_EQ(Str(tree.memdane, row, "typ_rekordu"), QStringLiteral("1"));
-        EXPECT_EQ(Str(tree.memdane, row, "Pole1"), StartText(id));
+        EXPECT_EQ(Str(tree.memdane, row, "Pole1"), starts[i]);
         EXPECT_EQ(Str(tree.memdane, row, "Pole2"), QStringLiteral("Ada Nowak"));
         EXPECT_EQ(Int(tree.memdane, row, "wybrany"), 1);
         std::vector<std::pair<int, QString>> lapLines = {{start, QStringLiteral("L0 : S")}};
@@ -149,11 +156,11 @@ TEST_F(SessionChartsTest, SessionsChartTreeFlagsAndStartLines)
         int status;  // 0: none
     };
     const std::vector<Row> expected = {
-        {1, StartText(1), 0},
-        {2, StartText(2), 0}, {2, "L1", 1},
-        {3, StartText(3), 0}, {3, "L1", 1}, {3, "L2", 0},
-        {4, StartText(4), 0}, {4, "L1", 0}, {4, "L2", 2}, {4, "L3", 1},
-        {5, StartText(5), 0}, {5, "L1", 1}, {5, " S1", 1}, {5, " S11", 0},
+        {1, kHandStart, 0},
+        {2, kHandStart, 0}, {2, "L1", 1},
+        {3, kHandStart, 0}, {3, "L1", 1}, {3, "L2", 0},
+        {4, kHandStart, 0}, {4, "L1", 0}, {4, "L2", 2}, {4, "L3", 1},
+        {5, kHandStart, 0}, {5, "L1", 1}, {5, " S1", 1}, {5, " S11", 0},
         {5, "L2", 0}, {5, " S1", 2}, {5, " S11", 0}, {5, " S12", 0},
     };
     ASSERT_EQ(tree.memdane.RecordCount(), int(expected.size()));
@@ -261,14 +268,14 @@ TEST_F(SessionChartsTest, LapComparisonStartsLapsAfterTheLapRowsBefore)
 
     struct Expected {
         int tag, start, colour;
-        std::vector<std::pair<int, int>> points;  // (data, rpm)
+        std::vector<std::tuple<int, const char*, int>> points;  // (data, its text, rpm)
     };
     const std::vector<Expected> expected = {
-        {2101, 1000, 1, {{0, 6000}, {1500, 6100}}},
-        {2102, 4000, 2, {{0, 7000}, {1000, 7100}}},
-        {2104, 7100, 3, {{2900, 9000}, {4900, 9100}}},  // after CZAS_SS(1) + CZAS_SS(2)
-        {2201, 0, 1, {{0, 4000}, {1900, 4100}}},
-        {2202, 2000, 2, {{0, 4200}}},
+        {2101, 1000, 1, {{0, "00:00:00", 6000}, {1500, "00:15:00", 6100}}},
+        {2102, 4000, 2, {{0, "00:00:00", 7000}, {1000, "00:10:00", 7100}}},
+        {2104, 7100, 3, {{2900, "00:29:00", 9000}, {4900, "00:49:00", 9100}}},  // after CZAS_SS(1) + CZAS_SS(2)
+        {2201, 0, 1, {{0, "00:00:00", 4000}, {1900, "00:19:00", 4100}}},
+        {2202, 2000, 2, {{0, "00:00:00", 4200}}},
     };
     ASSERT_EQ(laps.size(), expected.size());
     int row = 0;
@@ -278,12 +285,12 @@ TEST_F(SessionChartsTest, LapComparisonStartsLapsAfterTheLapRowsBefore)
         EXPECT_EQ(l.Tag(), e.tag);
         EXPECT_EQ(l.start, e.start) << e.tag;
         EXPECT_EQ(l.colour, e.colour) << e.tag;
-        EXPECT_EQ(l.title, StartText(l.sessionId) + QStringLiteral("  Nowak L%1").arg(l.lap));
+        EXPECT_EQ(l.title, kHandStart + QStringLiteral("  Nowak L%1").arg(l.lap));
         EXPECT_EQ(l.first, row) << e.tag;
         ASSERT_EQ(l.count, int(e.points.size())) << e.tag;
-        for (const auto& [data, rpm] : e.points) {
+        for (const auto& [data, text, rpm] : e.points) {
             EXPECT_EQ(Int(memGPS, row, "data"), data) << e.tag;
-            EXPECT_EQ(Str(memGPS, row, "datas"), SessionTimeText(data)) << e.tag;
+            EXPECT_EQ(Str(memGPS, row, "datas"), QString::fromLatin1(text)) << e.tag;
             EXPECT_EQ(Int(memGPS, row, "obroty"), rpm) << e.tag;
             EXPECT_EQ(Int(memGPS, row, "okrazenie"), l.lap) << e.tag;
             EXPECT_EQ(Int(memGPS, row, "id_nag"), l.sessionId) << e.tag;
@@ -310,14 +317,15 @@ TEST_F(SessionChartsTest, LapComparisonStartsLapsAfterTheLapRowsBefore)
             EXPECT_EQ(Int(tree.memdane, r, "id_okrazenia"), lap) << "row " << r;
             EXPECT_EQ(Str(tree.memdane, r, "Pole1"), QStringLiteral("L%1").arg(lap));
         } else {
-            EXPECT_EQ(Str(tree.memdane, r, "Pole1"), StartText(id));
+            EXPECT_EQ(Str(tree.memdane, r, "Pole1"), kHandStart);
             EXPECT_EQ(Str(tree.memdane, r, "Pole2"), QStringLiteral("Ada Nowak"));
         }
     }
 }
 
 // A session of more than 255 laps lists lap numbers again (the logger
-// counts laps in one byte): each listing takes its own run of samples.
+// counts laps in one byte): each listing takes its own run of samples and
+// is counted on past the byte.
 TEST_F(SessionChartsTest, LapComparisonRepeatedLapNumbersShareNoSample)
 {
     Insert({25, 0, {{1, 1000}, {2, 1000}, {1, 1000}}, {},
@@ -334,7 +342,7 @@ TEST_F(SessionChartsTest, LapComparisonRepeatedLapNumbersShareNoSample)
     }
     EXPECT_EQ(rpms, (std::multiset<int>{100, 101, 200, 201, 300, 301, 302}));
     std::sort(counts.begin(), counts.end());
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 2}}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {257, 3}}));
 }
 
 // Imported sessions: every listed lap's samples, each lap counted from its

@@ -353,4 +353,31 @@ TEST_F(SessionChoiceTest, LapChooserListsSessionsWithTheirLaps)
     EXPECT_EQ(SortedIds(t, "id_naglowka"), (std::vector<int>{1, 1, 1, 2}));
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// lists its laps under the numbers the analysis windows find them by,
+// counted on past 255, so that the lap chosen is the lap shown.
+TEST_F(SessionChoiceTest, LapChooserCountsLapNumbersStoredAgainOnPastTheByte)
+{
+    for (int k = 1; k <= 258; ++k)  // 1..255, 0, 1, 2 as the logger's byte
+        AddLap(db, 1, k % 256, 6000);
+    TIBQuery q(DM->TransBrowse);
+    BuildLapChooserQuery(q, 10, 1, Day(2024, 6, 10), Day(2024, 6, 11));
+    MemTable t(QStringLiteral("memdane"), LapChooserFields());
+    FillLapChooser(q, t);
+    std::vector<int> laps;
+    QStringList captions;
+    for (int r = 0; r < t.RecordCount(); ++r) {
+        t.SetRecNo(r);
+        if (t.FieldByName(QStringLiteral("typ_rekordu")).AsString() != QStringLiteral("2"))
+            continue;
+        laps.push_back(t.FieldByName(QStringLiteral("id_okrazenia")).AsInteger());
+        captions.append(t.FieldByName(QStringLiteral("Kierowca")).AsString());
+    }
+    ASSERT_EQ(laps.size(), 258u);
+    for (int k = 1; k <= 258; ++k) {
+        EXPECT_EQ(laps[size_t(k - 1)], k);
+        EXPECT_EQ(captions[k - 1], QStringLiteral("Lap %1").arg(k));
+    }
+}
+
 }  // namespace

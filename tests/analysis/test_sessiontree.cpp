@@ -266,8 +266,9 @@ TEST_F(TreeTest, LapsSectorsFiltersAndMarks)
 
 // A session stored before laps were counted on past the logger's lap byte
 // lists lap numbers again.  Its laps stay in the order they were stored
-// (driven), each with its own run of sectors and its own end, so the tree
-// grows with the laps, not with their square.
+// (driven), counted on past the byte as the logger's count goes (a number
+// not above the one before is 256 more), each with its own run of sectors
+// and its own end, so the tree grows with the laps, not with their square.
 TEST_F(TreeTest, LapNumbersStoredAgainKeepTheirOrderAndOwnSectors)
 {
     Insert({1, 0, {{1, 6000}, {2, 5900}, {1, 6100}, {2, 6200}},
@@ -277,14 +278,44 @@ TEST_F(TreeTest, LapNumbersStoredAgainKeepTheirOrderAndOwnSectors)
     EXPECT_EQ(Grid(), QStringList({"1 1 -/- lp1 w1 s- t- p0", "2 L1 1/- lp2 w1 s- t6000 p0",
                                    "3  S1 1/1 lp3 w- s- t3000 p0", "3  S2 1/2 lp4 w- s1 t3000 p0",
                                    "2 L2 2/- lp5 w1 s2 t5900 p0", "3  S1 2/1 lp6 w- s2 t2900 p0",
-                                   "3  S2 2/2 lp7 w- s- t3000 p0", "2 L1 1/- lp8 w1 s- t6100 p0",
-                                   "3  S1 1/1 lp9 w- s- t3100 p0", "3  S2 1/2 lp10 w- s- t3000 p0",
-                                   "2 L2 2/- lp11 w1 s1 t6200 p0", "3  S1 2/1 lp12 w- s1 t3200 p0",
-                                   "3  S2 2/2 lp13 w- s- t3000 p0"}));
+                                   "3  S2 2/2 lp7 w- s- t3000 p0", "2 L257 257/- lp8 w1 s- t6100 p0",
+                                   "3  S1 257/1 lp9 w- s- t3100 p0", "3  S2 257/2 lp10 w- s- t3000 p0",
+                                   "2 L258 258/- lp11 w1 s1 t6200 p0", "3  S1 258/1 lp12 w- s1 t3200 p0",
+                                   "3  S2 258/2 lp13 w- s- t3000 p0"}));
     EXPECT_EQ(Laps(), QStringList({"1 L0 0-- s- lp-", "1 L1 0-6000 s- lp2", "1 L2 6000-11900 s2 lp5",
-                                   "1 L1 11900-18000 s- lp8", "1 L2 18000-24200 s1 lp11"}));
+                                   "1 L257 11900-18000 s- lp8", "1 L258 18000-24200 s1 lp11"}));
     EXPECT_EQ(Sectors(), QStringList({"1 /- 0", "1 S1/1 3000", "1 S2/1 6000", "1 S1/2 8900", "1 S2/2 11900",
-                                      "1 S1/1 15000", "1 S2/1 18000", "1 S1/2 21200", "1 S2/2 24200"}));
+                                      "1 S1/257 15000", "1 S2/257 18000", "1 S1/258 21200", "1 S2/258 24200"}));
+}
+
+// Which listed lap each run of a lap number's rows belongs to.
+TEST(LapPlacement, RunsTakeTheirOwnListingOrNone)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> listed, runs, places;
+    };
+    const std::vector<Case> cases = {
+        {"before the first lap line and after the last: no lap", {1, 2, 3}, {0, 1, 2, 3, 4}, {-1, 0, 1, 2, -1}},
+        {"numbers that come again: each its own run", {1, 2, 1, 2}, {1, 2, 1, 2}, {0, 1, 2, 3}},
+        {"a number listed once does not take the rows before the start",
+         {1, 2, 3, 0, 1}, {0, 1, 2, 3, 0, 1, 2}, {-1, 0, 1, 2, 3, 4, -1}},
+        {"a number listed once does not take the rows after the last line", {254, 255, 0, 1}, {254, 255, 0, 1, 2, 254},
+         {0, 1, 2, 3, -1, -1}},
+        {"a listed lap without rows is passed over", {1, 2, 3, 4}, {1, 3, 4}, {0, 2, 3}},
+        {"stray rows inside a lap: the lap goes on after them", {1, 2, 3}, {1, 7, 1, 2, 3}, {0, -1, 0, 1, 2}},
+        {"stray rows of a later lap's number inside a lap", {5, 6, 7, 8}, {5, 8, 5, 6, 7, 8}, {0, -1, 0, 1, 2, 3}},
+        {"no laps", {}, {0, 1}, {-1, -1}},
+        {"no rows", {1, 2}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlaceLapRuns(c.listed, c.runs), c.places);
+    }
+
+    EXPECT_EQ(CountedLapNumbers({1, 2, 4, 300}), (std::vector<int>{1, 2, 4, 300}));
+    EXPECT_EQ(CountedLapNumbers({254, 255, 0, 1, 255, 0}), (std::vector<int>{254, 255, 256, 257, 511, 512}));
+    EXPECT_EQ(CountedLapNumbers({1, 2, 1, 2}), (std::vector<int>{1, 2, 257, 258}));
 }
 
 // The session row: id, start and driver; lap rows carry the averages.

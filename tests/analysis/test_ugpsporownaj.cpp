@@ -10,6 +10,7 @@
 
 #include "analysis/gps_shots.h"
 #include "analysis/gps_window_fixture.h"
+#include "analysis/sim_sessions.h"
 #include "analysis/gpscanvas.h"
 #include "analysis/ugpsporownaj.h"
 
@@ -90,6 +91,34 @@ TEST_F(CompareWindow, FiveLapsOfTwoSessionsOnOneScaleReplayedTogether)
     ASSERT_TRUE(window->CompareAddLap(ids[0], 4, QStringLiteral(" ")));
     EXPECT_EQ(window->SlotLapLabel(2)->text(), QStringLiteral("LAP:4"));
     EXPECT_EQ(window->SlotsInUse(), 5);
+}
+
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): each lap added holds its own samples
+// only, as the same session stored now does, and the replay spans a lap.
+class CompareRepeatingLapNumbers : public gpstest::MapWindowTest<TfgpsPorownaj> {};
+
+TEST_F(CompareRepeatingLapNumbers, EachLapHoldsItsOwnSamplesOnly)
+{
+    const auto [counted, byte] = simsessions::ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Open(std::vector<int>{counted, byte});
+    for (int lap : {1, 256, 300}) {
+        SCOPED_TRACE(lap);
+        window->Button1Click();  // the next two laps go to slots 1 and 2
+        ASSERT_TRUE(window->CompareAddLap(counted, lap, QStringLiteral(" ")));
+        ASSERT_TRUE(window->CompareAddLap(byte, lap, QStringLiteral(" ")));
+        const MemTable& a = window->SlotTable(1);
+        const MemTable& b = window->SlotTable(2);
+        ASSERT_GT(a.RecordCount(), 0);
+        ASSERT_EQ(b.RecordCount(), a.RecordCount());
+        for (int r = 0; r < a.RecordCount(); ++r) {
+            ASSERT_EQ(b.IntAt(r, gpData), a.IntAt(r, gpData)) << r;
+            ASSERT_EQ(b.StringAt(r, gpDataso), a.StringAt(r, gpDataso)) << r;
+        }
+        EXPECT_EQ(window->SlotLapLabel(2)->text(), QStringLiteral("LAP:%1").arg(lap));
+    }
+    EXPECT_LT(window->LongestLap(), 1000);  // one lap of about 6 s
 }
 
 TEST_F(CompareWindow, LapWithoutFixTakesASlotAndLeavesThePicture)

@@ -12,10 +12,12 @@
 
 #include "analysis/gps_shots.h"
 #include "analysis/gps_window_fixture.h"
+#include "analysis/sim_sessions.h"
 #include "analysis/gpscanvas.h"
 #include "analysis/ugpspowiazany.h"
 #include "shell/common/stale.h"
 #include "shell/projectrecord.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(LinkedView, OneLapWithStartAndSectorPicturesAndTheCursor)
     window->GpsCursor(Row(r, gpData), 2, ids[0]);
     ASSERT_EQ(window->paintbox1->Markers().size(), 1u);
     EXPECT_EQ(window->paintbox1->Markers()[0].point, Point(r));
-    EXPECT_EQ(window->TimeValue->text(), SessionTimeText(Row(r, gpData) - LapStartOf(ids[0], 2)));
+    EXPECT_EQ(window->TimeValue->text(), MinutesSecondsHundredths(Row(r, gpData) - LapStartOf(ids[0], 2)));
     EXPECT_EQ(window->RpmValue->text(), QString::number(Row(r, gpObroty)));
     EXPECT_EQ(window->GfxValue->text(), Format("%2.2f", Row(r, gpAccx) / 100.0));
     ASSERT_TRUE(window->paintbox1->Arrow().has_value());
@@ -106,6 +108,34 @@ TEST_F(LinkedView, OneLapWithStartAndSectorPicturesAndTheCursor)
     EXPECT_EQ(window->ShownLap(), 3);
 }
 
+// A session stored before laps were counted past the logger's lap byte
+// (lap numbers 0..255 repeating): a lap draws its own samples only, as the
+// same session stored now does, whichever number it was stored under.
+class LinkedViewOfRepeatingLapNumbers : public gpstest::MapWindowTest<Tfgpspowiazany> {};
+
+TEST_F(LinkedViewOfRepeatingLapNumbers, ALapDrawsItsOwnSamplesOnly)
+{
+    const auto [counted, byte] = simsessions::ImportCountedAndByteSession(300);
+    ASSERT_GT(byte, 0);
+    Open(std::vector<int>{counted, byte});
+    for (int lap : {1, 45, 256, 257, 300}) {
+        SCOPED_TRACE(lap);
+        ASSERT_TRUE(window->GpsDraw(counted, lap, QStringLiteral(" LAP-%1").arg(lap)));
+        std::vector<std::pair<int, QString>> expected;  // (data, dataso)
+        for (int r = 0; r < window->memdane.RecordCount(); ++r)
+            expected.emplace_back(window->memdane.IntAt(r, gpData), window->memdane.StringAt(r, gpDataso));
+        const int scroll = window->ScrollBar1->maximum();
+        ASSERT_TRUE(window->GpsDraw(byte, lap, QStringLiteral(" LAP-%1").arg(lap)));
+        ASSERT_EQ(window->memdane.RecordCount(), int(expected.size()));
+        for (int r = 0; r < window->memdane.RecordCount(); ++r) {
+            ASSERT_EQ(window->memdane.IntAt(r, gpData), expected[size_t(r)].first) << r;
+            ASSERT_EQ(window->memdane.StringAt(r, gpDataso), expected[size_t(r)].second) << r;
+        }
+        EXPECT_EQ(window->ScrollBar1->maximum(), scroll);
+        EXPECT_LT(scroll, 100);  // one lap of about 6 s
+    }
+}
+
 TEST_F(LinkedView, WholeSessionInLapColoursWithAStartPerLap)
 {
     ASSERT_TRUE(window->GpsDraw(ids[0], 0, QStringLiteral("GPS: session")));
@@ -121,7 +151,7 @@ TEST_F(LinkedView, WholeSessionInLapColoursWithAStartPerLap)
     const int r = n / 2;
     window->GpsCursor(Row(r, gpData), 2, ids[0]);
     EXPECT_EQ(window->ShownLap(), 0);
-    EXPECT_EQ(window->TimeValue->text(), SessionTimeText(Row(r, gpData)));
+    EXPECT_EQ(window->TimeValue->text(), MinutesSecondsHundredths(Row(r, gpData)));
     EXPECT_EQ(window->paintbox1->Markers()[0].point, Point(r));
     // The last point has no arrow.
     window->GpsCursor(Row(n - 1, gpData), 0, ids[0]);

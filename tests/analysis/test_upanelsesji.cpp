@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <functional>
+
 #include "analysis/analysis.h"
+#include "analysis/gpscanvas.h"
 #include "analysis/ugpsporownaj.h"
 #include "analysis/ugpspowiazany.h"
 #include "analysis/upanelsesji.h"
@@ -132,6 +135,17 @@ protected:
 
     // The session the main window's analysis commands open their windows on.
     AnalysisSession& Analysis() { return *session_; }
+
+    // "GPS" pressed with this place of the view in the project record.
+    static Tfgpspowiazany* PressGps(int left, int top, int width, int height)
+    {
+        Project().SetLinkedGpsViewLeft(left);
+        Project().SetLinkedGpsViewTop(top);
+        Project().SetLinkedGpsViewWidth(width);
+        Project().SetLinkedGpsViewHeight(height);
+        Panel().SpeedButton2->click();
+        return Panel().GpsView();
+    }
 
 private:
     AnalysisSession* session_ = nullptr;
@@ -356,7 +370,10 @@ TEST_F(PanelTest, VehicleSettingsAndAddLapToCompareActOnTheirRows)
     }
     TfgpsPorownaj* compare = Panel().CompareWindow();
     EXPECT_TRUE(compare->isVisible());
-    EXPECT_TRUE(compare->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Above the main window only, not above the modal windows over it.
+    EXPECT_FALSE(compare->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(compare->windowType(), Qt::Tool);
+    EXPECT_EQ(compare->parentWidget(), &Form());
     Panel().SpeedButton5->click();
     EXPECT_EQ(Panel().CompareWindow(), compare);  // one comparison window per panel
     EXPECT_TRUE(pt::UnhandledModals().isEmpty());
@@ -373,15 +390,13 @@ TEST_F(PanelTest, GpsViewIsPlacedFromTheProjectAndComesBackOnRowChanges)
     for (const Case& c : std::vector<Case>{{0, 200, 300, 250, false}, {120, 0, 300, 250, false},
                                             {120, 90, 330, 260, true}}) {
         SCOPED_TRACE(c.left);
-        Project().SetLinkedGpsViewLeft(c.left);
-        Project().SetLinkedGpsViewTop(c.top);
-        Project().SetLinkedGpsViewWidth(c.width);
-        Project().SetLinkedGpsViewHeight(c.height);
-        Panel().SpeedButton2->click();
-        Tfgpspowiazany* view = Panel().GpsView();
+        Tfgpspowiazany* view = PressGps(c.left, c.top, c.width, c.height);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isVisible());
-        EXPECT_TRUE(view->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the main window only, not above the modal windows over it.
+        EXPECT_FALSE(view->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(view->windowType(), Qt::Tool);
+        EXPECT_EQ(view->parentWidget(), &Form());
         if (c.placed) {
             EXPECT_EQ(view->pos(), QPoint(c.left, c.top));
             EXPECT_EQ(view->size(), QSize(c.width, c.height));
@@ -395,6 +410,53 @@ TEST_F(PanelTest, GpsViewIsPlacedFromTheProjectAndComesBackOnRowChanges)
     Panel().LocateLp(2);
     EXPECT_TRUE(Panel().GpsViewOpen());
     EXPECT_EQ(Panel().GpsView(), view);
+}
+
+// A place or size in the project record that the screen cannot hold (a
+// record of another screen, a damaged file) is kept on the screen before
+// the map is drawn: the view and its picture lie within the work area.
+TEST_F(PanelTest, GpsViewPlaceFromTheProjectIsKeptOnTheScreen)
+{
+    Choose({1});
+    ShowSessionPanel(Analysis());
+    Panel().LocateLp(2);
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    ASSERT_FALSE(screen.isEmpty());
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+        std::function<void(const Tfgpspowiazany&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"fits: kept", 200, 150, 500, 400,
+         [](const Tfgpspowiazany& v) {
+             EXPECT_EQ(v.pos(), QPoint(200, 150));
+             EXPECT_EQ(v.size(), QSize(500, 400));
+         }},
+        {"beyond the right and bottom: moved in", 5000, 5000, 500, 400,
+         [&](const Tfgpspowiazany& v) {
+             EXPECT_EQ(v.frameGeometry().bottomRight(), screen.bottomRight());
+             EXPECT_EQ(v.size(), QSize(500, 400));
+         }},
+        {"larger than the screen: shrunk to it", 120, 90, 30000, 30000,
+         [&](const Tfgpspowiazany& v) { EXPECT_EQ(v.frameGeometry(), screen); }},
+        {"one damaged byte: as high as the screen", 120, 90, 300, 16777215,
+         [&](const Tfgpspowiazany& v) {
+             EXPECT_EQ(v.pos().x(), 120);
+             EXPECT_EQ(v.width(), 300);
+             EXPECT_EQ(v.frameGeometry().top(), screen.top());
+             EXPECT_EQ(v.frameGeometry().height(), screen.height());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tfgpspowiazany* view = PressGps(c.left, c.top, c.width, c.height);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(screen.contains(view->frameGeometry()));
+        c.check(*view);
+        EXPECT_LE(view->paintbox1->Line().width(), screen.width());
+        EXPECT_LE(view->paintbox1->Line().height(), screen.height());
+    }
 }
 
 TEST_F(PanelTest, XClosesTheChartsTheGpsWindowsAndThePanel)

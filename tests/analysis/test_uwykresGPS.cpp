@@ -168,6 +168,40 @@ TEST_F(TraceWindow, OneLapInYellowAndTheWindowPlaceIsKept)
     EXPECT_EQ(Project().GpsTraceTop(), 66);
 }
 
+// A place the project record holds beyond the screen (another screen, a
+// damaged file) is kept on it, for the window and its linked charts; the
+// "not set" place leaves them where they open.
+TEST_F(TraceWindow, StoredPlacesBeyondTheScreenAreKeptOnIt)
+{
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    Project().SetGpsTraceLeft(40000);
+    Project().SetGpsTraceTop(-70000);
+    Project().SetRpmChartLeft(-5000);
+    Project().SetRpmChartTop(90000);
+    Project().SetTemp1ChartLeft(ProjectRecord::NotSet);
+    Project().SetTemp1ChartTop(ProjectRecord::NotSet);
+    bool shown = false;
+    platform::testing::OnModal(QStringLiteral("TfwykresGPS"), [&](QDialog& d) {
+        shown = true;
+        auto& w = static_cast<TfwykresGPS&>(d);
+        // The saved place is applied once the window shows.
+        QTRY_COMPARE(w.frameGeometry().right(), screen.right());
+        EXPECT_EQ(w.frameGeometry().top(), screen.top());
+        EXPECT_TRUE(screen.contains(w.frameGeometry()));
+        w.SpeedButton1->click();  // RPM
+        w.SpeedButton2->click();  // Temp 1
+        TfwykresPowiazany* rpm = w.Linked(LinkedChannel::Rpm);
+        ASSERT_NE(rpm, nullptr);
+        EXPECT_TRUE(screen.contains(rpm->frameGeometry()));
+        EXPECT_EQ(rpm->frameGeometry().left(), screen.left());
+        EXPECT_EQ(rpm->frameGeometry().bottom(), screen.bottom());
+        ASSERT_NE(w.Linked(LinkedChannel::Temp1), nullptr);
+        d.reject();
+    });
+    ShowGps(ids[0], 2);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(TraceWindow, LinkedChartsFollowTheReplayAndKeepTheirPlaces)
 {
     Project().SetRpmChartLeft(300);

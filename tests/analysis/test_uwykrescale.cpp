@@ -14,6 +14,7 @@
 #include "chart_support.h"
 #include "shell/shell_support.h"
 #include "shell/umain.h"
+#include "support/timetexts.h"
 
 namespace {
 
@@ -159,6 +160,56 @@ TEST_F(WholeSessionChart, CursorAndReadOut)
     EXPECT_EQ(w.st_czas->text(), QStringLiteral("-"));
 }
 
+// Sessions of different lengths share one time axis: past the last sample
+// of the current session no lap or sector runs, so their boxes show "-"
+// (not the hours since its last line); the time itself still shows.
+TEST_F(WholeSessionChart, PastTheCurrentSessionsEndNoLapOrSectorTime)
+{
+    TwoSessions();  // session 12 to 21000, session 13 to 11000
+    Tfwykrescale& w = Open();
+    ExactView();
+    Chart* c = w.Chart1;
+    w.SetSessionVisible(13, 1);
+    Current(5);
+    struct Case {
+        int time;
+        const char* clock;
+        const char* lap;
+        const char* sector;
+    };
+    // Session 13 has no sector lines: the sector box repeats the lap's.
+    for (const Case& k : {Case{8000, "01:20:00", "00:20:00", "00:20:00"}, Case{11000, "01:50:00", "00:50:00", "00:50:00"},
+                          Case{15000, "02:30:00", "-", "-"}, Case{20000, "03:20:00", "-", "-"},
+                          Case{3000, "00:30:00", "00:20:00", "00:20:00"}}) {
+        SCOPED_TRACE(k.time);
+        MoveMouse(c, At(k.time));
+        EXPECT_EQ(w.st_czas->text(), QString::fromLatin1(k.clock));
+        EXPECT_EQ(w.StaticText1->text(), QString::fromLatin1(k.lap));
+        EXPECT_EQ(w.StaticText2->text(), QString::fromLatin1(k.sector));
+    }
+}
+
+// A session of one sample, no channel chosen: the time axis still spans
+// some time around the sample, and its lap's box is wider than a pixel.
+TEST_F(WholeSessionChart, OneSampleWithoutChannelsStillHasATimeSpan)
+{
+    Choose({});
+    Sample(12, 500, 1, 3000);
+    Ranges(12);
+    treetest::AddTreeRow(Tree(), "1", 12, 0, 1);
+    treetest::AddLap(Tree(), {12, 500, 1, QStringLiteral("00:00:01"), 0, 501});
+    Current(0);
+    Tfwykrescale& w = Open();
+    w.HighlightSession(12);
+    Settle();
+    const AxisRange x = w.Chart1->BottomAxis().Range();
+    EXPECT_LT(x.min, 500);
+    EXPECT_GT(x.max, 500);
+    const std::vector<LapBox> boxes = LapStripBoxes(Tree().memokrazenia, 12, w.Chart1->Mapping());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GT(boxes[0].x2 - boxes[0].x1, 1);
+}
+
 // A zoom or its undo redraws the read-out at once for the cursor's place
 // on the new scale; the mouse need not move.
 TEST_F(WholeSessionChart, ReadOutFollowsZoomAndUndoAtOnce)
@@ -180,7 +231,7 @@ TEST_F(WholeSessionChart, ReadOutFollowsZoomAndUndoAtOnce)
     c->ZoomToView({{10000, 10000 + (plot.width() - 1) * 10.0}, {0, 1000}, false, false});
     const double x = c->ScreenToX(mouse.x());
     ASSERT_NE(x, 12000);
-    EXPECT_EQ(w.st_czas->text(), CursorTimeText(x));
+    EXPECT_EQ(w.st_czas->text(), MinutesSecondsHundredths(int(x)));
     EXPECT_EQ(w.CursorX(), mouse.x());
     const int sample = int(std::ceil(x / 100)) * 100;  // samples every 100
     EXPECT_EQ(w.CursorTime(), sample);

@@ -34,11 +34,12 @@ TEST_F(LapOverlayChart, OneSeriesPerLapAndChannelFromTheLapStart)
         int colour;
         bool visible;
     };
+    // Tags count the laps drawn on across the sessions.
     const Expected expected[] = {
-        {1201, "12 L1 RPM", 1, true},  {1201, "12 L1 ACCX", 2, true}, {1202, "12 L2 RPM", 3, true},
-        {1202, "12 L2 ACCX", 4, true}, {1203, "12 L3 RPM", 5, true},  {1203, "12 L3 ACCX", 6, true},
-        {1301, "13 L1 RPM", 1, false}, {1301, "13 L1 ACCX", 2, false}, {1302, "13 L2 RPM", 3, false},
-        {1302, "13 L2 ACCX", 4, false},
+        {1, "12 L1 RPM", 1, true},  {1, "12 L1 ACCX", 2, true},  {2, "12 L2 RPM", 3, true},
+        {2, "12 L2 ACCX", 4, true}, {3, "12 L3 RPM", 5, true},   {3, "12 L3 ACCX", 6, true},
+        {4, "13 L1 RPM", 1, false}, {4, "13 L1 ACCX", 2, false}, {5, "13 L2 RPM", 3, false},
+        {5, "13 L2 ACCX", 4, false},
     };
     ASSERT_EQ(c->SeriesCount(), 10);
     for (int i = 0; i < 10; ++i) {
@@ -61,9 +62,9 @@ TEST_F(LapOverlayChart, OneSeriesPerLapAndChannelFromTheLapStart)
     Panel().Tree().memokrazenia.Delete();
     w.LoadChart();
     EXPECT_EQ(c->SeriesCount(), 8);
-    EXPECT_EQ(c->SeriesByTag(1202), nullptr);
+    EXPECT_TRUE(c->Series(2)->Title().startsWith(QStringLiteral("12 L3")));
     EXPECT_EQ(c->Series(2)->Colour(), LapColour(3));
-    EXPECT_EQ(c->Series(2)->Tag(), 1203);
+    EXPECT_EQ(c->Series(2)->Tag(), 2);
 }
 
 TEST_F(LapOverlayChart, SixChannelsFillAllRows)
@@ -87,23 +88,24 @@ TEST_F(LapOverlayChart, CheckColumnAndHighlight)
     TwoSessions();
     Tfwykresmdilapy& w = Open();
     Chart* c = w.Chart1;
+    // Tags: session 12 laps 1..3, then session 13 laps 1, 2.
     w.SetLapVisible(13, 2, 1);
-    EXPECT_TRUE(c->SeriesByTag(1302)->Visible());
-    EXPECT_FALSE(c->SeriesByTag(1301)->Visible());
+    EXPECT_TRUE(c->SeriesByTag(5)->Visible());
+    EXPECT_FALSE(c->SeriesByTag(4)->Visible());
     w.SetLapVisible(12, 1, 0);
-    EXPECT_FALSE(c->SeriesByTag(1201)->Visible());
+    EXPECT_FALSE(c->SeriesByTag(1)->Visible());
 
     w.HighlightLap(12, 2);
     for (int i = 0; i < c->SeriesCount(); ++i)
-        EXPECT_EQ(c->Series(i)->PenWidth(), c->Series(i)->Tag() == 1202 ? HighlightPenWidth : 1);
+        EXPECT_EQ(c->Series(i)->PenWidth(), c->Series(i)->Tag() == 2 ? HighlightPenWidth : 1);
     w.HighlightLap(12, 0);  // a session row: nothing stands out
     for (int i = 0; i < c->SeriesCount(); ++i)
         EXPECT_EQ(c->Series(i)->PenWidth(), 1);
 }
 
-// Tags keep the lap in their last two digits: lap 101 of session 5 and lap
-// 1 of session 6 share the tag 601, yet the check column, the highlight and
-// the read-out reach only the lap's own series.
+// Lap 101 of session 5 and lap 1 of session 6 (whose session x 100 + lap
+// would both be 601) have tags of their own, and the check column, the
+// highlight and the read-out reach only the lap's own series.
 TEST_F(LapOverlayChart, LapsFromHundredOnKeepToTheirSession)
 {
     for (int t = 0; t <= 3000; t += 100)
@@ -123,7 +125,7 @@ TEST_F(LapOverlayChart, LapsFromHundredOnKeepToTheirSession)
     ExactView();
     Chart* c = w.Chart1;
     ASSERT_EQ(c->SeriesCount(), 2);
-    EXPECT_EQ(c->Series(0)->Tag(), c->Series(1)->Tag());
+    EXPECT_NE(c->Series(0)->Tag(), c->Series(1)->Tag());
 
     w.SetLapVisible(6, 1, 0);
     EXPECT_TRUE(c->Series(0)->Visible());
@@ -186,6 +188,28 @@ TEST_F(LapOverlayChart, ReadOutOfTheCurrentLap)
     EXPECT_EQ(Box(1), QStringLiteral("6500"));  // lap 1: 1500 + 3000
 }
 
+// Laps of different lengths share one time axis: past the last sample of
+// the current lap its time since the start line shows "-".
+TEST_F(LapOverlayChart, PastTheCurrentLapsEndNoTime)
+{
+    TwoSessions();  // session 13's lap 1: samples 1000 .. 5900
+    Tfwykresmdilapy& w = Open();
+    ExactView();
+    Chart* c = w.Chart1;
+    w.SetLapVisible(13, 1, 1);
+    Current(6);
+    MoveMouse(c, At(4900));
+    EXPECT_EQ(w.st_czas->text(), QStringLiteral("00:49:00"));
+    EXPECT_EQ(Box(1), QStringLiteral("8000"));
+    MoveMouse(c, At(5500));
+    EXPECT_EQ(w.st_czas->text(), QStringLiteral("-"));
+    // The longer lap 3 of session 12 still has that time.
+    Current(4);
+    MoveMouse(c, At(5500) + QPoint(1, 0));
+    MoveMouse(c, At(5500));
+    EXPECT_EQ(w.st_czas->text(), QStringLiteral("00:55:00"));
+}
+
 // The time read-out rounds the cursor time once: just before a whole
 // second it shows that second, not the one before it.
 TEST_F(LapOverlayChart, TimeReadOutRoundsOnce)
@@ -202,7 +226,8 @@ TEST_F(LapOverlayChart, TimeReadOutRoundsOnce)
         int column;
         const char* text;
     };
-    for (const Case& k : {Case{46, "00:46:00"}, Case{45, "00:45:00"}, Case{600, "10:00:00"}}) {
+    // Lap 2 has samples up to 5800 after its start.
+    for (const Case& k : {Case{46, "00:46:00"}, Case{45, "00:45:00"}, Case{58, "00:58:00"}, Case{600, "-"}}) {
         MoveMouse(c, {plot.left() + k.column, plot.center().y()});
         EXPECT_EQ(w.st_czas->text(), QString::fromLatin1(k.text)) << "column " << k.column;
     }

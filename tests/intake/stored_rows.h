@@ -15,6 +15,8 @@
 #include "kromsim.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
+#include "support/numbercell.h"
+#include "support/timetexts.h"
 
 namespace stored {
 
@@ -76,7 +78,7 @@ inline std::vector<Row> TruthLapRows(const std::vector<kromsim::SimLap>& laps)
 {
     std::vector<Row> rows;
     for (const kromsim::SimLap& l : laps)
-        rows.push_back({l.nr, l.czasSs, SessionTimeText(l.czasSs)});
+        rows.push_back({l.nr, l.czasSs, MinutesSecondsHundredths(l.czasSs)});
     return rows;
 }
 inline std::vector<Row> TruthSectorRows(std::vector<kromsim::SimSector> sectors)
@@ -119,22 +121,6 @@ inline Table Laps(int idNag, const QStringList& columns)
 inline Table Sectors(int idNag, const QStringList& columns)
 {
     return Read(QStringLiteral("SEKTORY"), columns, idNag, QStringLiteral("NR_OKRAZENIA, NR_SEKTORA"));
-}
-
-inline bool IsNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 inline bool SameCell(const QVariant& got, const QVariant& expected)

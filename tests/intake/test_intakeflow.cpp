@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "controls/ButtonComps.h"
+#include "intake/sessionimport.h"
 #include "intake/ulistazodczytu.h"
 #include "intake/unaglowekRejestracji.h"
 #include "intake/uodczytkrom.h"
@@ -31,6 +33,7 @@
 #include "platform/usb_simkey.h"
 #include "profiles/cataloguewindows.h"
 #include "shell/common/stale.h"
+#include "shell/data/fbbulk.h"
 #include "chooser_support.h"
 #include "stored_rows.h"
 #include "support/testdb.h"
@@ -119,6 +122,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(programDir.isValid());
+        // Dates in the messages as a user in this locale reads them.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         platform::testing::SetScripted(true);
         SetProgramFolder(programDir.path());
         AcceptAllHeaders = false;
@@ -138,6 +143,7 @@ protected:
         platform::SetUsbBackend(nullptr);
         SetProgramFolder({});
         AcceptAllHeaders = false;
+        QLocale::setDefault(QLocale::system());
     }
 
     QString PathOf(const QString& name) const { return QDir(programDir.path()).filePath(name); }
@@ -349,10 +355,9 @@ TEST_F(IntakeFlowTest, KeyRoadWithoutAKey)
 }
 
 // A key pulled out part way: the reader names the key, the slot it could
-// not read and the slots whose earlier files were kept, and closes by
-// itself; the key's earlier dump files stay (the one of that slot as it
-// was) and are listed and imported, while the file of a logger on no
-// attached key goes.
+// not read and the earlier files kept, and closes by itself; every earlier
+// dump file stays (the one of that slot as it was), that of a logger on no
+// attached key too, and their sessions are listed and imported.
 TEST_F(IntakeFlowTest, FailedDownloadKeepsTheEarlierDumpFiles)
 {
     const kromsim::DumpOptions oldSlot5 = Dump(5, QStringLiteral("78"), {Session(2, SampleFormat::Plain, At(8, 9), 51)});
@@ -397,26 +402,28 @@ TEST_F(IntakeFlowTest, FailedDownloadKeepsTheEarlierDumpFiles)
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(platform::testing::Messages(),
               (QStringList{QStringLiteral("Communication error on key 1 (loggers 77, 78): slot 5 could not be read, so "
-                                          "nothing read from this key was kept.\nEarlier files kept for slots: 5"),
-                           Finished(1, 0, 0)}));
+                                          "nothing read from this key was kept.\nAll earlier dump files were kept: "
+                                          "dane5_78.bin, dane9_1.bin"),
+                           Finished(2, 0, 0)}));
     // Slot 2 was read whole before the key failed, but the key's files are
     // put in place only together: the key's files are as they were.
     EXPECT_EQ(QDir(programDir.path()).entryList({QStringLiteral("dane*.bin")}, QDir::Files),
-              QStringList{QStringLiteral("dane5_78.bin")});
+              (QStringList{QStringLiteral("dane5_78.bin"), QStringLiteral("dane9_1.bin")}));
     QFile kept(PathOf(QStringLiteral("dane5_78.bin")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll() == oldBytes);
-    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(listed, 2);
     ExpectStored(oldTruth, oldTruth.sessions[0]);
-    EXPECT_FALSE(otherTruth.sessions.empty());
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 1);
+    ExpectStored(otherTruth, otherTruth.sessions[0]);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 2);
 }
 
 // Two keys, the second failing at every block of its slots: the reader
-// closes by itself, the message names that key by its logger; the first
-// key's sessions and the second key's earlier file are listed, and the
-// stale file of a third logger on no attached key is gone.
-TEST_F(IntakeFlowTest, SecondKeyFailingKeepsOnlyItsOwnEarlierFiles)
+// closes by itself, the message names that key by its logger and the
+// earlier files kept.  No earlier file goes: the first key's sessions, the
+// second key's earlier file and the file of a third logger on no attached
+// key, whose session was never stored, are all listed and stored.
+TEST_F(IntakeFlowTest, SecondKeyFailingKeepsEveryEarlierFile)
 {
     kromsim::DumpImage goodImage, badImage;
     const kromsim::DumpTruth goodTruth =
@@ -430,7 +437,8 @@ TEST_F(IntakeFlowTest, SecondKeyFailingKeepsOnlyItsOwnEarlierFiles)
     InstallKey({{goodPath.toStdString(), {}}, {badPath.toStdString(), everyBlockFails}});
     const kromsim::DumpTruth earlierTruth = kromsim::WriteDumpFile(
         programDir.path(), Dump(1, QStringLiteral("78"), {Session(3, SampleFormat::Gps, At(9, 10), 63)}));
-    kromsim::WriteDumpFile(programDir.path(), Dump(4, QStringLiteral("3"), {Session(2, SampleFormat::Plain, At(8, 9), 64)}));
+    const kromsim::DumpTruth thirdTruth = kromsim::WriteDumpFile(
+        programDir.path(), Dump(4, QStringLiteral("3"), {Session(2, SampleFormat::Plain, At(8, 9), 64)}));
 
     bool closedByItself = false;
     platform::testing::OnModal(QStringLiteral("Tfczytajkrom"), [&](QDialog& d) {
@@ -450,14 +458,17 @@ TEST_F(IntakeFlowTest, SecondKeyFailingKeepsOnlyItsOwnEarlierFiles)
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(platform::testing::Messages(),
               (QStringList{QStringLiteral("Communication error on key 2 (logger 78): slot 1 could not be read, so "
-                                          "nothing read from this key was kept.\nEarlier files kept for slots: 1"),
-                           Finished(2, 0, 0)}));
-    EXPECT_EQ(QDir(programDir.path()).entryList({QStringLiteral("dane*.bin")}, QDir::Files),
-              (QStringList{QStringLiteral("dane1_78.bin"), QStringLiteral("dane2_77.bin")}));
-    EXPECT_EQ(listedFiles, (QStringList{QStringLiteral("dane1_78.bin"), QStringLiteral("dane2_77.bin")}));
+                                          "nothing read from this key was kept.\nAll earlier dump files were kept: "
+                                          "dane1_78.bin, dane4_3.bin"),
+                           Finished(3, 0, 0)}));
+    const QStringList everyFile{QStringLiteral("dane1_78.bin"), QStringLiteral("dane2_77.bin"),
+                                QStringLiteral("dane4_3.bin")};
+    EXPECT_EQ(QDir(programDir.path()).entryList({QStringLiteral("dane*.bin")}, QDir::Files), everyFile);
+    EXPECT_EQ(listedFiles, everyFile);
     ExpectStored(goodTruth, goodTruth.sessions[0]);
     ExpectStored(earlierTruth, earlierTruth.sessions[0]);
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 2);
+    ExpectStored(thirdTruth, thirdTruth.sessions[0]);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 3);
 }
 
 // Two loggers whose sessions end at the same second, under the driver the
@@ -551,13 +562,14 @@ TEST_F(IntakeFlowTest, CancelledListLeavesTheFilesForReadFromFiles)
 }
 
 // A header row the database refuses: the user is told with the database's
-// text, the session is skipped without a single sample row, the others are
-// imported.
+// text, naming the session, the session is skipped without a single sample
+// row, the others are imported.
 TEST_F(IntakeFlowTest, RefusedHeaderRowWritesNoSamples)
 {
     const kromsim::DumpTruth goodTruth = kromsim::WriteDumpFile(
         programDir.path(), Dump(1, QStringLiteral("77"), {Session(2, SampleFormat::Plain, At(5, 9), 21)}));
-    kromsim::WriteDumpFile(programDir.path(), Dump(2, QStringLiteral("666"), {Session(2, SampleFormat::Gps, At(5, 10), 22)}));
+    const kromsim::DumpTruth refused = kromsim::WriteDumpFile(
+        programDir.path(), Dump(2, QStringLiteral("666"), {Session(2, SampleFormat::Gps, At(5, 10), 22)}));
     db.Exec(QStringLiteral("alter table NAGLOWKI add constraint CHK_TEST_SERIAL check (NR_SERYJNY_KROM <> '666')"));
 
     AcceptCheckList();
@@ -567,13 +579,48 @@ TEST_F(IntakeFlowTest, RefusedHeaderRowWritesNoSamples)
     EXPECT_EQ(headerForms, 2);
     const QStringList messages = platform::testing::Messages();
     ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The session could not be stored: "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Entry 1 of dane2_666.bin (started 7/5/24 9:58:04 AM) was not stored: ")))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("CHK_TEST_SERIAL"))) << messages[0].toStdString();
     EXPECT_EQ(messages[1], Finished(1, 0, 1));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 1);
     ExpectStored(goodTruth, goodTruth.sessions[0]);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from POZYCJE")), goodTruth.sessions[0].positionRows);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from POZYCJE where ID_NAGLOWKA not in (select ID_NAG from NAGLOWKI)")), 0);
+}
+
+// Another connection holds the session's header row (the next ID_NAG,
+// uncommitted): after the lock wait the message names the session by its
+// entry, file and start and says the database is busy; once the other side
+// has ended, the next intake stores the session.
+TEST_F(IntakeFlowTest, HeaderRowHeldByAnotherConnectionNamesTheSession)
+{
+    const kromsim::DumpTruth truth = kromsim::WriteDumpFile(
+        programDir.path(), Dump(1, QStringLiteral("77"), {Session(2, SampleFormat::Plain, At(6, 9), 31)}));
+    const kromsim::SessionTruth& t = truth.sessions[0];
+    FbTransaction holder(db.dm().TransBrowse.Database());
+    holder.StartWrite(0);
+    FbStatement hold(holder, QStringLiteral("insert into NAGLOWKI (ID_NAG, NR_SERYJNY_KROM) values (1, '5')"));
+    hold.Execute();
+
+    AcceptCheckList();
+    SaveEveryHeader();
+    ReadFromFiles();
+    holder.Rollback();
+
+    const QStringList messages = platform::testing::Messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Entry 1 of dane1_77.bin (started 7/6/24 8:58:06 AM) was not stored: the database is busy")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[1], Finished(0, 0, 1));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from NAGLOWKI")), 0);
+
+    platform::testing::ClearMessages();
+    ReadFromFiles();
+    EXPECT_EQ(platform::testing::Messages(), QStringList{Finished(1, 0, 0)});
+    ExpectStored(truth, t);
 }
 
 // A database error while the sessions are listed ends the intake with the

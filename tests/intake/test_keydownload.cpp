@@ -188,8 +188,8 @@ TEST_F(KeyDownloadTest, RefusedKeyGivesCommunicationErrorAndTheNextKeyIsServed)
         QStringList written, kept;
         EXPECT_EQ(DownloadFromKeys(platform::Usb(), Folder(), rec.Callbacks(), nullptr, &written, &kept),
                   DownloadOutcome::Failed);
-        EXPECT_EQ(rec.messages,
-                  QStringList{"Communication error on key 1: it could not be opened.\nAll earlier dump files were kept."});
+        EXPECT_EQ(rec.messages, QStringList{"Communication error on key 1: it could not be opened.\nAll earlier dump "
+                                            "files were kept: dane2.bin"});
         // The good key was read completely; the stale file stays, as one
         // key was not read, and which files are the refused key's own is
         // not known: every earlier file is kept.
@@ -201,10 +201,11 @@ TEST_F(KeyDownloadTest, RefusedKeyGivesCommunicationErrorAndTheNextKeyIsServed)
     }
 }
 
-// A key that fails part way keeps every earlier dump file of its slots: the
-// slots it read before the failure are not put in place either.  The
-// message names the key by its loggers, the slot that failed and the slots
-// whose earlier files were kept; the next key is still read.
+// A key that fails part way keeps every earlier dump file, its own and
+// those of loggers on no key alike (they may hold sessions never stored):
+// the slots it read before the failure are not put in place either.  The
+// message names the key by its loggers, the slot that failed and the
+// earlier files kept; the next key is still read.
 TEST_F(KeyDownloadTest, FailedOrShortBlockReadKeepsTheEarlierFiles)
 {
     const std::uint32_t inSlot5 = 4 * 8192 + 2049 + 100;
@@ -212,7 +213,6 @@ TEST_F(KeyDownloadTest, FailedOrShortBlockReadKeepsTheEarlierFiles)
         const char* name;
         platform::SimKeyOptions options;
         QStringList message;
-        QStringList kept;  // the earlier files the download says stay
     };
     platform::SimKeyOptions request, reply, shortReply, lastBlock, directory, everySlotBlock;
     request.failReadRequestAt = inSlot5;
@@ -223,25 +223,22 @@ TEST_F(KeyDownloadTest, FailedOrShortBlockReadKeepsTheEarlierFiles)
     lastBlock.shortReadLength = 5;
     directory.failReadAt = 0;
     everySlotBlock.failReadsFrom = 1;
+    const QString keptText = "All earlier dump files were kept: dane1.bin, dane2_77.bin, dane5_78.bin";
     const QStringList slot5Failed{"Communication error on key 1 (loggers 77, 78, 79): slot 5 could not be read, so "
-                                  "nothing read from this key was kept.\nEarlier files kept for slots: 2, 5"};
-    const QStringList ownFiles{"dane2_77.bin", "dane5_78.bin"};
+                                  "nothing read from this key was kept.\n" + keptText};
     const Case cases[] = {
-        {"failed read request", request, slot5Failed, ownFiles},
-        {"failed read reply", reply, slot5Failed, ownFiles},
-        {"reply one byte short", shortReply, slot5Failed, ownFiles},
-        {"short reply to the slot's last block", lastBlock, slot5Failed, ownFiles},
+        {"failed read request", request, slot5Failed},
+        {"failed read reply", reply, slot5Failed},
+        {"reply one byte short", shortReply, slot5Failed},
+        {"short reply to the slot's last block", lastBlock, slot5Failed},
         {"every slot block fails",
          everySlotBlock,
          {"Communication error on key 1 (loggers 77, 78, 79): slot 2 could not be read, so nothing read from this "
-          "key was kept.\nEarlier files kept for slots: 2, 5"},
-         ownFiles},
-        // A directory that could not be read changes nothing of this key,
-        // and which earlier files are its own is not known.
+          "key was kept.\n" + keptText}},
+        // A directory that could not be read changes nothing of this key.
         {"directory not read",
          directory,
-         {"Communication error on key 1: its directory could not be read.\nAll earlier dump files were kept."},
-         {"dane1.bin", "dane2_77.bin", "dane5_78.bin", "dane9_3.bin"}},
+         {"Communication error on key 1: its directory could not be read.\n" + keptText}},
     };
     const QStringList afterSlot5{"dane1.bin", "dane2_77.bin", "dane5_78.bin", "dane9_3.bin", "key.img", "other.img"};
     const auto image = MakeImage("key.img", Serials({{2, 77}, {5, 78}, {7, 79}}));
@@ -261,14 +258,14 @@ TEST_F(KeyDownloadTest, FailedOrShortBlockReadKeepsTheEarlierFiles)
         EXPECT_EQ(rec.messages, c.message);
         EXPECT_EQ(FolderEntries(), afterSlot5);
         EXPECT_EQ(written, QStringList{"dane9_3.bin"});
-        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(kept, (QStringList{"dane1.bin", "dane2_77.bin", "dane5_78.bin", "dane9_3.bin"}));
         EXPECT_EQ(FileBytes("dane5_78.bin"), QByteArray("older"));
         EXPECT_EQ(FileBytes("dane1.bin"), QByteArray("stale"));
         EXPECT_EQ(FileBytes("dane2_77.bin"), QByteArray("earlier"));
         ExpectSlotDump("dane9_3.bin", 9);
     }
 
-    // With no earlier file of its slots the message says so.
+    // With no earlier dump file the message says so.
     for (const QString& f : QDir(Folder()).entryList({"dane*"}, QDir::Files))
         QFile::remove(PathOf(f));
     Install({{image, reply}});
@@ -276,8 +273,8 @@ TEST_F(KeyDownloadTest, FailedOrShortBlockReadKeepsTheEarlierFiles)
     QStringList kept{"something"};
     DownloadFromKeys(platform::Usb(), Folder(), rec.Callbacks(), nullptr, nullptr, &kept);
     EXPECT_EQ(rec.messages, QStringList{"Communication error on key 1 (loggers 77, 78, 79): slot 5 could not be read, "
-                                        "so nothing read from this key was kept.\nNo earlier files of its slots were "
-                                        "there to keep."});
+                                        "so nothing read from this key was kept.\nThere were no earlier dump files "
+                                        "to keep."});
     EXPECT_TRUE(kept.isEmpty());
     EXPECT_TRUE(QDir(Folder()).entryList({"dane*"}, QDir::Files).isEmpty());
 }

@@ -1,211 +1,14 @@
 // The session import against a real database: hand-made sessions whose
-// rows are worked out by hand, the error paths, and whole simulated
-// sessions compared with the simulator's truth.
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <chrono>
-#include <thread>
-
-#include <stdio.h>
-
-#include "intake/headerstore.h"
-#include "intake/sessionimport.h"
-#include "intake/sessionlist.h"
-#include "kromsim.h"
-#include "shell/common/stale.h"
-#include "shell/data/fbbulk.h"
-#include "stored_rows.h"
-#include "support/testdb.h"
+// rows are worked out by hand, and whole simulated sessions compared with
+// the simulator's truth.  Its error paths are in test_sessionimport_faults.cpp.
+#include "import_fixture.h"
 
 namespace {
 
-using Rpms = std::array<uint16_t, 10>;
-using kromsim::SampleRecordBuilder;
-
-Rpms Flat(uint16_t v)
-{
-    Rpms r;
-    r.fill(v);
-    return r;
-}
-
-SampleRecordBuilder Rec(uint8_t type, uint8_t line, uint8_t lap, uint8_t sector, const Rpms& rpm,
-                        SampleFormat format = SampleFormat::Plain, uint8_t race = 0)
-{
-    SampleRecordBuilder b(format);
-    b.Type(type).LineHundredths(line).Lap(lap).Sector(sector).Rpms(rpm).Race(race);
-    return b;
-}
-
-SampleRecordBuilder EndRec(uint8_t race = 0)
-{
-    SampleRecordBuilder b;
-    b.Type(5).Race(race);
-    return b;
-}
-
-struct HandSession {
-    int entry = 1;
-    uint8_t race = 0;
-    SampleFormat format = SampleFormat::Plain;
-    int startRecord = kRingFirstRecord;
-    int hour = 10;  // session end: 2024-06-20 hour:00:00
-    std::vector<SampleRecordBuilder> samples;
-};
-
-struct Pos {
-    int dataSs, obroty, okrazenie, sektor, typ, gyro1, gyro2, gpsx, accx, accy, predkosc;
-    QString data;
-    double temp1, temp2, ambient;
-    int wilgotnosc;
-};
-
+using namespace importtest;
+// The rows as the tests state them, before the import's own row types.
 using stored::LapRow;
-using stored::Row;
-using stored::SameRows;
 using stored::SectorRow;
-
-class ImportTest : public ::testing::Test {
-protected:
-    TestDatabase db;
-    QTemporaryDir folder;
-    QStringList messages;
-    int confirmations = 0;
-    std::vector<std::pair<int, int>> progress;
-
-    void WriteDump(const QString& name, int records, const std::vector<HandSession>& sessions)
-    {
-        kromsim::DumpImage image(records);
-        for (const HandSession& s : sessions) {
-            SessionHeaderRecord h;
-            h.SetByte(0, s.race);
-            h.SetByte(1, static_cast<uint8_t>(s.hour));
-            h.SetByte(4, 20);
-            h.SetByte(5, 6);
-            h.SetWord(6, 2024);
-            h.SetWord(10, static_cast<uint16_t>(s.startRecord - kRingFirstRecord));
-            h.SetDWord(132, static_cast<uint32_t>(s.samples.size() * 100));
-            h.SetWord(220, s.format == SampleFormat::Gps ? 1 : 0);
-            image.SetHeader(s.entry, h);
-            int r = s.startRecord, half = 0;
-            for (const SampleRecordBuilder& b : s.samples) {
-                image.SetSample(r, half, b.Data());
-                if (++half == 2) {
-                    half = 0;
-                    if (++r >= records)
-                        r = kRingFirstRecord;
-                }
-            }
-        }
-        ASSERT_TRUE(image.Save(folder.filePath(name)));
-    }
-
-    void List()
-    {
-        BuildSessionList(folder.path(), [this](const QString& m) { messages.append(m); });
-    }
-
-    // Lists and imports, confirming every header with driver 1 and track 1
-    // unless a confirmation of its own is given.
-    using Confirm = std::function<int(const QString&, const SessionHeaderRecord&, int&, int&, FbTransaction&)>;
-    ImportSummary Import(Confirm confirm = {})
-    {
-        List();
-        ImportCallbacks cb;
-        cb.confirmHeader = [&](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
-                               FbTransaction& session) {
-            ++confirmations;
-            if (confirm)
-                return confirm(serial, h, d, t, session);
-            d = 1;
-            t = 1;
-            QString error;
-            const int id = InsertHeader(serial, h, d, t, &error, &session);
-            EXPECT_GE(id, 0) << error.toStdString();
-            return id;
-        };
-        cb.message = [this](const QString& m) { messages.append(m); };
-        cb.progress = [this](int done, int expected) { progress.emplace_back(done, expected); };
-        return ImportSessions(folder.path(), cb);
-    }
-
-    int HeaderId(int hour)
-    {
-        return db
-            .Scalar(QStringLiteral("select ID_NAG from NAGLOWKI where DATA_KONIEC = '2024-06-20 %1:00:00'").arg(hour))
-            .toInt();
-    }
-    int Count(const QString& table)
-    {
-        return db.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
-    }
-
-    std::vector<Pos> Positions(int idNag)
-    {
-        TIBQuery q(db.dm().TransBrowse);
-        q.SetSQL(QStringLiteral("select * from POZYCJE where ID_NAGLOWKA = :N order by ID_POZYCJI"));
-        q.ParamByName(QStringLiteral("N"), idNag);
-        q.Open();
-        std::vector<Pos> out;
-        for (; !q.Eof(); q.Next()) {
-            auto i = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsInteger(); };
-            auto d = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsFloat(); };
-            out.push_back({i("DATA_SS"), i("OBROTY"), i("OKRAZENIE"), i("SEKTOR"), i("TYP_PROBKI"), i("GYRO1"),
-                           i("GYRO2"), i("GPSX"), i("ACCX"), i("ACCY"), i("PREDKOSC_GPS"),
-                           q.FieldByName(QStringLiteral("DATA")).AsString(), d("TEMP1"), d("TEMP2"),
-                           d("TEMP_OTOCZENIA"), i("WILGOTNOSC")});
-        }
-        return out;
-    }
-
-    // Every column of the session's lap and sector rows.
-    static stored::Table Laps(int idNag) { return stored::Laps(idNag, stored::kLapColumns); }
-    static stored::Table Sectors(int idNag) { return stored::Sectors(idNag, stored::kSectorColumns); }
-
-    // Session i of several in one file, without samples: entry i + 1, race
-    // index i, ending 2024-06-20 at hour 10 + i, its samples recordsApart
-    // records after those of session i - 1.
-    static HandSession Numbered(int i, int recordsApart)
-    {
-        HandSession s;
-        s.entry = i + 1;
-        s.hour = 10 + i;
-        s.race = static_cast<uint8_t>(i);
-        s.startRecord = kRingFirstRecord + recordsApart * i;
-        return s;
-    }
-
-    // n sessions of one sample record each.
-    static std::vector<HandSession> OneRecordSessions(int n)
-    {
-        std::vector<HandSession> sessions;
-        for (int i = 0; i < n; ++i) {
-            HandSession s = Numbered(i, 1);
-            s.samples = {Rec(1, 0, 0, 1, Flat(5000), SampleFormat::Plain, s.race), EndRec(s.race)};
-            sessions.push_back(s);
-        }
-        return sessions;
-    }
-
-    QVariant HeaderColumn(int id, const char* column)
-    {
-        return db.Scalar(QStringLiteral("select %1 from NAGLOWKI where ID_NAG = %2").arg(QString::fromLatin1(column)).arg(id));
-    }
-};
-
-// The closing message with its counts.
-QString Finished(int stored, int skipped, int failed)
-{
-    return QStringLiteral("Finished\nSessions stored: %1\nSkipped as already stored: %2\nFailed: %3")
-        .arg(stored)
-        .arg(skipped)
-        .arg(failed);
-}
 
 // Lap lines crossed at hundredth 0 and at hundredth 45, with the lap's
 // averages and mean rise and fall worked out by hand.
@@ -674,7 +477,7 @@ TEST_F(ImportTest, LapsPastTheLapBytesWrapAreCountedOn)
         // Lap numbers run on from 1 past 255.
         std::vector<Row> expectedLaps;
         for (size_t i = 0; i < t.laps.size(); ++i)
-            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, SessionTimeText(t.laps[i].czasSs)});
+            expectedLaps.push_back({int(i) + 1, t.laps[i].czasSs, MinutesSecondsHundredths(t.laps[i].czasSs)});
         ASSERT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
         ASSERT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(t.sectors)));
         EXPECT_EQ(HeaderColumn(id, "ILOSC_OKRAZEN").toInt(), driven + 1);
@@ -699,6 +502,97 @@ TEST_F(ImportTest, LapsPastTheLapBytesWrapAreCountedOn)
         EXPECT_EQ(lap, driven + 2);
         for (const QString& f : QDir(folder.path()).entryList({QStringLiteral("dane*.bin")}))
             QFile::remove(folder.filePath(f));
+    }
+}
+
+// A 300-lap session whose lap line at the lap byte's wrap (255 -> 0) is
+// corrupt (its crossing beyond its second) or missing (an ordinary record
+// in its place): the count still goes on past 255.  The lap the lost line
+// closed merges with the next, as a lost line does below 255, and no lap
+// number comes twice: no lap 0 holding two laps, no laps 1-44 again.
+TEST_F(ImportTest, LapCountSurvivesALostLineAtTheLapBytesWrap)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(uint8_t* line, const uint8_t* before);
+    };
+    const Case cases[] = {
+        {"wrap line corrupt", [](uint8_t* line, const uint8_t*) { line[sample_offsets::kLineHundredths] = 150; }},
+        {"wrap line missing",
+         [](uint8_t* line, const uint8_t* before) { line[sample_offsets::kType] = before[sample_offsets::kType]; }},
+    };
+    constexpr int kDriven = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kromsim::SessionOptions s;
+        s.laps = kDriven;
+        s.sectorsPerLap = 2;
+        s.trackScale = kromsim::kSmallestTrack;
+        s.end = QDateTime(QDate(2024, 7, 2), QTime(0, 0), Qt::UTC);
+        const kromsim::DumpOptions dump = kromsim::LongSessionDump(1, 77, s);
+        kromsim::DumpImage image(dump.records);
+        const kromsim::SessionTruth t = kromsim::BuildDump(dump, image).sessions.at(0);
+        ASSERT_FALSE(t.wraps);
+        ASSERT_EQ(int(t.laps.size()), kDriven);
+
+        // The one lap line of byte 0 is the wrap's (the first line carries 1).
+        int spoiled = 0;
+        const uint8_t* before = nullptr;
+        for (int r = t.startRecord; r < t.startRecord + t.records; ++r) {
+            for (int half = 0; half < 2; ++half) {
+                uint8_t* sample = image.RecordData(r) + half * kSampleRecordSize;
+                if (sample[sample_offsets::kType] == kSampleLapLine && sample[sample_offsets::kLap] == 0) {
+                    c.spoil(sample, before);
+                    ++spoiled;
+                }
+                before = sample;
+            }
+        }
+        ASSERT_EQ(spoiled, 1);
+        ASSERT_TRUE(image.Save(folder.filePath(QStringLiteral("dane1_77.bin"))));
+        ASSERT_EQ(Import().imported, 1);
+        const int id = db.Scalar(QStringLiteral("select max(ID_NAG) from NAGLOWKI")).toInt();
+
+        // Laps 255 and 256 (truth indexes 254, 255) are one lap numbered 256.
+        std::vector<Row> expectedLaps;
+        for (int nr = 1; nr <= kDriven; ++nr) {
+            int czas = t.laps[size_t(nr - 1)].czasSs;
+            if (nr == 255)
+                continue;
+            if (nr == 256)
+                czas += t.laps[254].czasSs;
+            expectedLaps.push_back({nr, czas, MinutesSecondsHundredths(czas)});
+        }
+        EXPECT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), expectedLaps));
+        // Likewise the last sector of lap 255 runs into the first of 256.
+        std::vector<kromsim::SimSector> sectors = t.sectors;
+        for (size_t i = 0; i + 1 < sectors.size(); ++i) {
+            if (sectors[i].nrOkrazenia == 255 && sectors[i + 1].nrOkrazenia == 256) {
+                sectors[i + 1].czasSs += sectors[i].czasSs;
+                sectors.erase(sectors.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        }
+        ASSERT_EQ(sectors.size(), t.sectors.size() - 1);
+        EXPECT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(sectors)));
+
+        // The samples' lap numbers never go back: each lap is one run of rows.
+        TIBQuery q(db.dm().TransBrowse);
+        q.SetSQL(QStringLiteral("select OKRAZENIE from POZYCJE where ID_NAGLOWKA = :N order by DATA_SS"));
+        q.ParamByName(QStringLiteral("N"), id);
+        int previous = 0, rows = 0;
+        for (q.Open(); !q.Eof(); q.Next(), ++rows) {
+            const int lap = q.FieldByName(QStringLiteral("OKRAZENIE")).AsInteger();
+            ASSERT_GE(lap, previous) << "row " << rows;
+            previous = lap;
+        }
+        EXPECT_EQ(rows, t.positionRows);
+        EXPECT_EQ(previous, kDriven + 1);  // the in-lap
+
+        db.Exec(QStringLiteral("delete from POZYCJE"));
+        db.Exec(QStringLiteral("delete from OKRAZENIA_REJ"));
+        db.Exec(QStringLiteral("delete from SEKTORY"));
+        db.Exec(QStringLiteral("delete from NAGLOWKI"));
     }
 }
 
@@ -802,362 +696,6 @@ TEST_F(ImportTest, CorruptLineRecordsAreKeptAsOrdinarySamples)
     }
     EXPECT_EQ(db.Scalar(QStringLiteral("select count(*) from OKRAZENIA_REJ where CZAS_SS < 0 or NR < 0")).toInt(), 0);
     EXPECT_EQ(db.Scalar(QStringLiteral("select count(*) from SEKTORY where CZAS_SS < 0 or NR_OKRAZENIA < 0")).toInt(), 0);
-}
-
-// The closing message says how many sessions were stored, skipped as
-// already stored (listed as stored, or an equal header found by the form)
-// and failed.
-TEST_F(ImportTest, ClosingMessageCountsWhatHappened)
-{
-    const std::vector<HandSession> sessions = OneRecordSessions(4);
-    WriteDump(QStringLiteral("dane1_77.bin"), kRingFirstRecord + 40, sessions);
-    HandSession broken;
-    broken.hour = 20;
-    for (int i = 0; i < 10; ++i)
-        broken.samples.push_back(Rec(1, 0, 1, 1, Flat(4000)));
-    WriteDump(QStringLiteral("dane2_77.bin"), 165, {broken});
-    // Hour 10 is stored already; the user ticks it anyway.
-    db.Exec(QStringLiteral("insert into NAGLOWKI (ID_NAG, NR_SERYJNY_KROM, DATA_KONIEC) "
-                           "values (50, '77', '2024-06-20 10:00:00')"));
-    List();
-    MemTable& mem = DM->memPrzejazdy;
-    mem.SetBoolAt(0, mem.FieldIndex(QStringLiteral("wybrany")), true);
-
-    ImportCallbacks cb;
-    cb.confirmHeader = [](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
-                          FbTransaction& session) {
-        switch (h.RaceIndex()) {
-        case 1: return 0;    // the form found an equal session
-        case 2: return -1;   // skipped by the user: not counted
-        default:
-            d = 1;
-            t = 1;
-            return InsertHeader(serial, h, d, t, nullptr, &session);
-        }
-    };
-    cb.message = [this](const QString& m) { messages.append(m); };
-    const ImportSummary sum = ImportSessions(folder.path(), cb);
-    EXPECT_EQ(sum.imported, 1);
-    EXPECT_EQ(sum.skipped, 2);
-    EXPECT_EQ(sum.failed, 1);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), Finished(1, 2, 1));
-}
-
-// The check list's rows are found again by file name and entry number: a
-// dump file that appears while the list is open takes nobody's place, and
-// an entry that no longer holds the session listed is not imported.
-TEST_F(ImportTest, TickedRowsAreFoundByFileNameAndEntry)
-{
-    auto session = [](int entry, int hour) {
-        HandSession s;
-        s.entry = entry;
-        s.hour = hour;
-        s.race = static_cast<uint8_t>(entry);
-        s.startRecord = kRingFirstRecord + entry;
-        s.samples = {Rec(1, 0, 0, 1, Flat(static_cast<uint16_t>(1000 * hour)), SampleFormat::Plain, s.race),
-                     EndRec(s.race)};
-        return s;
-    };
-    WriteDump(QStringLiteral("dane2_77.bin"), kRingFirstRecord + 40, {session(1, 10), session(2, 11)});
-    List();
-    MemTable& mem = DM->memPrzejazdy;
-    mem.SetBoolAt(0, mem.FieldIndex(QStringLiteral("wybrany")), false);  // only entry 2 (hour 11) stays ticked
-    // Sorted before the listed file.
-    WriteDump(QStringLiteral("dane1_5.bin"), kRingFirstRecord + 40, {session(1, 12), session(2, 13)});
-
-    ImportCallbacks cb;
-    std::vector<int> offered;
-    cb.confirmHeader = [&](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
-                           FbTransaction& session) {
-        offered.push_back(h.Byte(1));
-        d = 1;
-        t = 1;
-        return InsertHeader(serial, h, d, t, nullptr, &session);
-    };
-    cb.message = [this](const QString& m) { messages.append(m); };
-    ImportSummary sum = ImportSessions(folder.path(), cb);
-    EXPECT_EQ(offered, std::vector<int>{11});
-    EXPECT_EQ(sum.imported, 1);
-    EXPECT_GT(HeaderId(11), 0);
-    EXPECT_EQ(Positions(HeaderId(11)).front().obroty, 11000);
-    EXPECT_EQ(HeaderId(13), 0);
-
-    // Listed again: dane1_5 entries 1 and 2 and dane2_77 entry 1 are ticked.
-    // Then entry 1 of dane1_5 is written over by another session.
-    List();
-    WriteDump(QStringLiteral("dane1_5.bin"), kRingFirstRecord + 40, {session(1, 15), session(2, 13)});
-    messages.clear();
-    offered.clear();
-    sum = ImportSessions(folder.path(), cb);
-    EXPECT_EQ(offered, (std::vector<int>{13, 10}));
-    EXPECT_EQ(HeaderId(15), 0);
-    EXPECT_EQ(HeaderId(12), 0);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("dane1_5.bin"))) << messages[0].toStdString();
-    EXPECT_EQ(messages[1], Finished(2, 0, 1));
-}
-
-// The program killed in the middle of a session's import: nothing of the
-// session is left behind (no header without its samples), so the next
-// intake offers it again and every row arrives.
-TEST_F(ImportTest, ImportKilledPartWayLeavesTheSessionToImportAgain)
-{
-    kromsim::DumpOptions dump;
-    dump.serial = QStringLiteral("77");
-    kromsim::SessionOptions options;
-    options.laps = 3;
-    options.seed = 7;
-    dump.sessions = {options};
-    const kromsim::DumpTruth truth = kromsim::WriteDumpFile(folder.path(), dump);
-    const kromsim::SessionTruth& t = truth.sessions.at(0);
-    ASSERT_GT(t.records, 60);
-
-    // The child's embedded engine needs the database file to itself.
-    ASSERT_FALSE(db.dm().OpenDatabase(QString()));
-    QProcess child;
-    child.start(QStringLiteral(IMPORT_CHILD), {db.Path(), folder.path(), QStringLiteral("50")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    while (!out.contains("writing") && child.waitForReadyRead(60000))
-        out += child.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("writing")) << child.readAllStandardError().toStdString();
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    ASSERT_TRUE(db.dm().OpenDatabase(db.Path())) << db.dm().LastOpenError().toStdString();
-
-    EXPECT_EQ(Count(QStringLiteral("NAGLOWKI")), 0);
-    EXPECT_EQ(Count(QStringLiteral("POZYCJE")), 0);
-    const ImportSummary sum = Import();
-    EXPECT_EQ(sum.imported, 1);
-    const int id = db.Scalar(QStringLiteral("select max(ID_NAG) from NAGLOWKI")).toInt();
-    EXPECT_EQ(Count(QStringLiteral("POZYCJE")), t.positionRows);
-    EXPECT_EQ(Positions(id).size(), static_cast<size_t>(t.positionRows));
-    EXPECT_TRUE(SameRows(stored::Laps(id, stored::kTruthLapColumns), stored::TruthLapRows(t.laps)));
-    EXPECT_TRUE(SameRows(stored::Sectors(id, stored::kTruthSectorColumns), stored::TruthSectorRows(t.sectors)));
-    ASSERT_TRUE(t.startFirstLap.has_value());
-    EXPECT_EQ(HeaderColumn(id, "START_PIERWSZ_OKR").toInt(), *t.startFirstLap);
-}
-
-// A commit the database refuses ends the session's transaction: the
-// session is rolled back whole (header included) with the database's
-// message, and the next session writes the very ids the refused one held
-// without waiting on it.
-TEST_F(ImportTest, RefusedCommitRollsTheSessionBackWhole)
-{
-    db.Exec(QStringLiteral("create exception E_REFUSED 'commit refused here'"));
-    db.Exec(QStringLiteral("create trigger T_REFUSE on transaction commit as begin "
-                           "if (exists(select 1 from NAGLOWKI where NR_SERYJNY_KROM = '666')) then "
-                           "exception E_REFUSED; end"));
-    auto session = [](int hour) {
-        HandSession s;
-        s.hour = hour;
-        s.samples = {Rec(3, 0, 1, 1, Flat(5000)), Rec(1, 0, 1, 1, Flat(6000)), Rec(3, 0, 2, 1, Flat(7000)), EndRec()};
-        return s;
-    };
-    WriteDump(QStringLiteral("dane1_666.bin"), kRingFirstRecord + 40, {session(10)});
-    WriteDump(QStringLiteral("dane2_77.bin"), kRingFirstRecord + 40, {session(11)});
-
-    ImportSummary sum = Import();
-    EXPECT_EQ(sum.imported, 1);
-    EXPECT_EQ(sum.failed, 1);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("commit refused here"))) << messages[0].toStdString();
-    EXPECT_EQ(messages[1], Finished(1, 0, 1));
-    EXPECT_EQ(HeaderId(10), 0);
-    EXPECT_EQ(HeaderId(11), 1);
-    EXPECT_EQ(Count(QStringLiteral("POZYCJE")), 30);
-    EXPECT_EQ(db.Scalar(QStringLiteral("select min(ID_POZYCJI) from POZYCJE")).toInt(), 1);
-
-    db.Exec(QStringLiteral("drop trigger T_REFUSE"));
-    messages.clear();
-    sum = Import();
-    EXPECT_EQ(sum.imported, 1);
-    EXPECT_EQ(Positions(HeaderId(10)).size(), 30u);
-    // 10 x 5000 + 10 x 6000 + the closing 7000 = 117000 / 21 = 5571.4;
-    // rises of 1000 and 1000 -> 2000 / 0.2.
-    EXPECT_TRUE(SameRows(Laps(HeaderId(10)), {LapRow(1, 200, "00:02:00", 5571, 10000, 0)}));
-}
-
-// A row another connection holds makes the session that needs it fail
-// after the lock time-out, as any database error does (message, rollback,
-// next session); once the row is free the session is imported.
-TEST_F(ImportTest, RowHeldElsewhereFailsOnlyItsSessionAfterTheLockTimeOut)
-{
-    HandSession longer;
-    longer.entry = 1;
-    longer.hour = 10;
-    longer.samples = {Rec(1, 0, 0, 1, Flat(5000)), Rec(1, 0, 0, 1, Flat(5000)), Rec(1, 0, 0, 1, Flat(5000)), EndRec()};
-    HandSession shorter;
-    shorter.entry = 2;
-    shorter.hour = 11;
-    shorter.race = 1;
-    shorter.startRecord = kRingFirstRecord + 3;
-    shorter.samples = {Rec(1, 0, 0, 1, Flat(6000), SampleFormat::Plain, 1), EndRec(1)};
-    WriteDump(QStringLiteral("dane1_77.bin"), kRingFirstRecord + 40, {longer, shorter});
-
-    // Position 25 is taken, uncommitted, on the other attachment: the
-    // first session (positions 1 to 30) needs it, the second (1 to 10) not.
-    FbTransaction holder(db.dm().TransBrowse.Database());
-    holder.StartWrite(0);
-    FbStatement hold(holder, QStringLiteral("insert into POZYCJE (ID_POZYCJI) values (25)"));
-    hold.Execute();
-
-    ImportSummary sum = Import();
-    EXPECT_EQ(sum.failed, 1);
-    EXPECT_EQ(sum.imported, 1);
-    ASSERT_EQ(messages.size(), 2);
-    // After the wait the engine names the conflict it ended in.
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("lock time-out")) ||
-                messages[0].contains(QStringLiteral("\"ID_POZYCJI\" = 25")))
-        << messages[0].toStdString();
-    EXPECT_EQ(HeaderId(10), 0);
-    EXPECT_EQ(Positions(HeaderId(11)).size(), 10u);
-
-    holder.Rollback();
-    sum = Import();
-    EXPECT_EQ(sum.imported, 1);
-    EXPECT_EQ(Positions(HeaderId(10)).size(), 30u);
-}
-
-// How a session is named in the import's messages: its entry, file and
-// start (the end minus the header's duration).
-QString SessionName(int entry, const QString& file, const QDateTime& start)
-{
-    return QStringLiteral("Entry %1 of %2 (started %3)").arg(entry).arg(file, DateTimeToStr(start));
-}
-
-QDateTime June20(int hour, int minute, int second)
-{
-    return QDateTime(QDate(2024, 6, 20), QTime(hour, minute, second), Qt::UTC);
-}
-
-// A ring without end record names the session whose samples ran out: its
-// entry and its start, not only the file.
-TEST_F(ImportTest, ReadPastTheEndNamesTheEntryAndItsStart)
-{
-    HandSession broken;
-    broken.entry = 3;
-    broken.hour = 10;
-    for (int i = 0; i < 10; ++i)
-        broken.samples.push_back(Rec(1, 0, 0, 1, Flat(4000)));
-    WriteDump(QStringLiteral("dane2_78.bin"), 165, {broken});
-
-    EXPECT_EQ(Import().failed, 1);
-    EXPECT_EQ(messages, (QStringList{SessionName(3, QStringLiteral("dane2_78.bin"), June20(9, 59, 50)) +
-                                         QStringLiteral(" was not stored: Read beyond end of file (dane2_78.bin)"),
-                                     Finished(0, 0, 1)}));
-}
-
-// A row another connection holds, whether it then commits while the import
-// waits or rolls back after the wait: the session is not stored, the
-// message says the database is busy (not a duplicate key), and a retry
-// after the other side has ended stores the session.
-TEST_F(ImportTest, RowHeldByAnotherConnectionIsReportedAsBusy)
-{
-    struct Case {
-        const char* name;
-        bool commits;  // true: commits one second into the wait; false: rolls back after it
-    };
-    const Case cases[] = {{"other side commits", true}, {"other side rolls back", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        db.Exec(QStringLiteral("delete from POZYCJE"));
-        db.Exec(QStringLiteral("delete from NAGLOWKI"));
-        messages.clear();
-        HandSession s;
-        s.samples = {Rec(1, 0, 0, 1, Flat(5000)), Rec(1, 0, 0, 1, Flat(5000)), Rec(1, 0, 0, 1, Flat(5000)), EndRec()};
-        WriteDump(QStringLiteral("dane1_77.bin"), kRingFirstRecord + 40, {s});
-
-        FbTransaction holder(db.dm().TransBrowse.Database());
-        holder.StartWrite(0);
-        FbStatement hold(holder, QStringLiteral("insert into POZYCJE (ID_POZYCJI) values (25)"));
-        hold.Execute();
-        std::thread committer;
-        if (c.commits)
-            committer = std::thread([&holder] {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                holder.Commit();
-            });
-        const ImportSummary sum = Import();
-        if (committer.joinable())
-            committer.join();
-        holder.Rollback();
-
-        EXPECT_EQ(sum.imported, 0);
-        EXPECT_EQ(sum.failed, 1);
-        ASSERT_EQ(messages.size(), 2);
-        const QString busy = SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 56)) +
-                             QStringLiteral(" was not stored: the database is busy: another connection holds rows this "
-                                            "session needs. Read the session again once that connection has "
-                                            "finished.\n\nDatabase message: ");
-        EXPECT_TRUE(messages[0].startsWith(busy)) << messages[0].toStdString();
-        EXPECT_EQ(messages[1], Finished(0, 0, 1));
-        EXPECT_EQ(HeaderId(10), 0);
-
-        messages.clear();
-        EXPECT_EQ(Import().imported, 1);
-        EXPECT_EQ(Positions(HeaderId(10)).size(), 30u);
-    }
-}
-
-// The database file deleted or replaced while the program runs: the
-// engine would go on writing into the file that is gone.  The session is
-// rolled back, the message says the file is gone, nothing is counted as
-// stored, and no further session is offered.
-TEST_F(ImportTest, DatabaseFileGoneMidRunStoresNothingMore)
-{
-    struct Case {
-        const char* name;
-        bool replaced;  // false: deleted
-    };
-    const Case cases[] = {{"deleted", false}, {"replaced by a copy", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestDatabase own;  // the file this case takes away
-        messages.clear();
-        confirmations = 0;
-        WriteDump(QStringLiteral("dane1_77.bin"), kMinDumpRecords + 40, OneRecordSessions(2));
-        bool taken = false;
-        ImportCallbacks cb;
-        cb.confirmHeader = [&](const QString& serial, const SessionHeaderRecord& h, int& d, int& t,
-                               FbTransaction& session) {
-            ++confirmations;
-            d = 1;
-            t = 1;
-            return InsertHeader(serial, h, d, t, nullptr, &session);
-        };
-        cb.message = [this](const QString& m) { messages.append(m); };
-        cb.progress = [&](int, int) {
-            if (taken)
-                return;
-            taken = true;
-            const QString path = own.Path();
-            if (c.replaced) {
-                ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".copy")));
-                ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".copy")).constData(),
-                                   QFile::encodeName(path).constData()),
-                          0);
-            } else {
-                ASSERT_TRUE(QFile::remove(path));
-            }
-        };
-        List();
-        EXPECT_TRUE(DM->AttachedFileInPlace());
-        const ImportSummary sum = ImportSessions(folder.path(), cb);
-        EXPECT_FALSE(DM->AttachedFileInPlace());
-        EXPECT_EQ(sum.imported, 0);
-        EXPECT_EQ(sum.failed, 1);
-        EXPECT_EQ(confirmations, 1);
-        EXPECT_EQ(messages,
-                  (QStringList{SessionName(1, QStringLiteral("dane1_77.bin"), June20(9, 59, 58)) +
-                                   QStringLiteral(" was not stored: the database file %1 is gone: it was deleted or "
-                                                  "replaced while the program was running, and nothing more can be "
-                                                  "stored in it.")
-                                       .arg(own.Path()),
-                               Finished(0, 0, 1)}));
-    }
 }
 
 }  // namespace

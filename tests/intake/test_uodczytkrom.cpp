@@ -71,7 +71,7 @@ TEST_F(KeyReaderWindowTest, DownloadsIntoTheProgramFolderAndClosesByItself)
 
 // A key that fails is named in its message (by its place and its logger),
 // and the window closes by itself when the download is over, with the
-// good key's file written and the failed key's earlier files kept.
+// good key's file written and every earlier file kept.
 TEST_F(KeyReaderWindowTest, ClosesByItselfAfterACommunicationError)
 {
     std::array<std::uint32_t, 16> good{}, bad{};
@@ -96,11 +96,11 @@ TEST_F(KeyReaderWindowTest, ClosesByItselfAfterACommunicationError)
     EXPECT_EQ(labelAtTheEnd, "1/2");
     EXPECT_EQ(platform::testing::Messages(),
               QStringList{"Communication error on key 2 (logger 78): slot 2 could not be read, so nothing read from "
-                          "this key was kept.\nEarlier files kept for slots: 3"});
+                          "this key was kept.\nAll earlier dump files were kept: dane3_78.bin"});
     EXPECT_TRUE(platform::testing::UnhandledModals().isEmpty());
     EXPECT_FALSE(read.complete);
     EXPECT_EQ(read.written, QStringList{"dane1_11.bin"});
-    EXPECT_EQ(read.kept, QStringList{"dane3_78.bin"});
+    EXPECT_EQ(read.kept, (QStringList{"dane1_11.bin", "dane3_78.bin"}));
     EXPECT_EQ(FileBytes("dane1_11.bin").size(), 7168 * 512);
     EXPECT_FALSE(Exists("dane2_78.bin"));
     EXPECT_EQ(FileBytes("dane3_78.bin"), QByteArray("earlier"));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dialogs.h"
 #include "simkey_support.h"
 
@@ -33,7 +35,7 @@ QByteArray GreyBitmap()
     put(22, 273, 4);
     put(26, 1, 2);
     put(28, 24, 2);
-    put(30, 0, 24);
+    std::fill(file.begin() + 30, file.begin() + 54, char(0));  // no compression, default sizes and palette
     return file;
 }
 

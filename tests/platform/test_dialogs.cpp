@@ -26,6 +26,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Readable texts in failure messages.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -416,6 +420,13 @@ TEST_F(DialogsTest, ErrorInAClickInsideAModalDialogLeavesTheDialogOpen)
 {
     // A click handler that throws while a dialog is shown: the box appears
     // and the dialog stays for the user's next action.
+#if defined(__SANITIZE_ADDRESS__)
+    // The error leaves through Qt's mouse delivery, which is built without
+    // exception support and so frees nothing it held on the way out (the
+    // event it was delivering, a guard's count): Qt's loss, kept out of the
+    // leak check for this test only.
+    __lsan::ScopedDisabler qtFramesLeftWithoutCleanup;
+#endif
     ProbeDialog dialog;
     auto* bad = new QPushButton("Bad", &dialog);
     QObject::connect(bad, &QPushButton::clicked, [] { throw std::runtime_error("File must be 480x273"); });
@@ -441,6 +452,75 @@ double Contrast(const QColor& a, const QColor& b)
 {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Windows placed from a design or a file lie wholly inside the work area:
+// kept where they fit, moved in, shrunk only along a side that is too long.
+TEST(WindowPlace, FitInsideMovesAndShrinksOnlyWhereItMust)
+{
+    const QRect room(0, 0, 1600, 1000);
+    struct Case {
+        const char* what;
+        QRect wanted;
+        QSize minimum;
+        QRect fitted;
+    };
+    const std::vector<Case> cases = {
+        {"fits: kept", {100, 50, 800, 600}, {}, {100, 50, 800, 600}},
+        {"off the right and bottom: moved in", {1200, 700, 800, 600}, {}, {800, 400, 800, 600}},
+        {"off the left and top: moved in", {-300, -20, 800, 600}, {}, {0, 0, 800, 600}},
+        {"too wide: as wide as the room", {200, 100, 30000, 600}, {}, {0, 100, 1600, 600}},
+        {"too high and far away", {120, 90, 300, 16777215}, {}, {120, 0, 300, 1000}},
+        {"far beyond every side", {2000000000, -2000000000, 500, 400}, {}, {1100, 0, 500, 400}},
+        {"never below its minimum", {0, 0, 2000, 1200}, {1800, 1100}, {0, 0, 1800, 1100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::FitInside(c.wanted, room, c.minimum), c.fitted);
+    }
+    EXPECT_EQ(platform::FitInside(QRect(5000, 5000, 10, 10), QRect()), QRect(5000, 5000, 10, 10));
+}
+
+// A design or stored place of a top-level window is kept on the screen: a
+// dialog centred is never larger than the work area, a fixed-size one is
+// only moved.
+TEST(WindowPlace, TopLevelWindowsLieOnTheScreen)
+{
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    ASSERT_FALSE(screen.isEmpty());
+    QDialog big;
+    big.resize(screen.width() + 400, screen.height() + 300);
+    platform::CentreOnScreen(big);
+    EXPECT_TRUE(screen.contains(big.frameGeometry()));
+
+    QDialog fixed;
+    fixed.setFixedSize(400, 300);
+    platform::PlaceOnScreen(fixed, QPoint(screen.right() + 500, screen.bottom() + 500), QSize(3000, 3000));
+    EXPECT_EQ(fixed.size(), QSize(400, 300));
+    EXPECT_TRUE(screen.contains(fixed.frameGeometry()));
+
+    QDialog stored;
+    stored.setMinimumSize(300, 240);
+    platform::PlaceOnScreen(stored, QPoint(-1000, -1000), QSize(10, 10));
+    EXPECT_EQ(stored.size(), QSize(300, 240));
+    EXPECT_EQ(stored.pos(), screen.topLeft());
+}
+
+// A modal dialog of a design larger than the screen (run on a small
+// laptop screen) shows wholly on it, shrunk only as far as it must be.
+TEST_F(DialogsTest, AModalDialogShowsWhollyOnTheScreen)
+{
+    const QRect screen = platform::AvailableScreen(QPoint(0, 0));
+    QDialog dialog;
+    dialog.resize(screen.width() - 100, screen.height() + 500);
+    QRect shown;
+    platform::testing::OnModal(QStringLiteral("QDialog"), [&](QDialog& d) {
+        shown = d.frameGeometry();
+        d.accept();
+    });
+    platform::ExecModal(dialog);
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_EQ(dialog.width(), screen.width() - 100);
 }
 
 TEST(DarkTheme, TextStaysReadableOnItsBackground)

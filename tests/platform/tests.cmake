@@ -5,3 +5,4 @@ pitrova_add_test(test_platform_inifile SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_in
 pitrova_add_test(test_platform_dialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dialogs.cpp LIBS pv_platformui Qt6::Test GUI)
 pitrova_add_test(test_platform_memtable SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_memtable.cpp ${CMAKE_CURRENT_LIST_DIR}/test_memtable_compact.cpp LIBS pv_platform Qt6::Test)
 pitrova_add_test(test_platform_windowhost SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_windowhost.cpp LIBS pv_platformui GUI)
+pitrova_add_test(test_platform_plainfile SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_plainfile.cpp LIBS pv_platform)

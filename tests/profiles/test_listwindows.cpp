@@ -13,6 +13,8 @@
 
 #include "catalogue_support.h"
 #include "controls/ButtonComps.h"
+#include "profiles/driverstore.h"
+#include "profiles/trackstore.h"
 #include "profiles/ukierowca.h"
 #include "profiles/ulistaPojazdowMDI.h"
 #include "profiles/ulistakierMDI.h"
@@ -21,6 +23,7 @@
 #include "profiles/ulistatorowMDI.h"
 #include "profiles/unowycarSet.h"
 #include "profiles/utor.h"
+#include "profiles/vehiclestore.h"
 #include "support/areahost.h"
 
 using namespace catalogue_test;
@@ -137,6 +140,106 @@ TEST_F(ListWindowTest, OneWindowPerClassBroughtToFront)
         EXPECT_EQ(c.instance()->IBQuery1()->RowCount(), 3);
         area_->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A list window opens wholly inside the main window's area, wherever the
+// area would put it beside the windows already open, and is shrunk only
+// where the area is smaller than the window's design.
+TEST_F(ListWindowTest, ListWindowsOpenWhollyInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        QSize area;
+        int othersOpen;
+        bool designSize;
+    };
+    const std::vector<Case> cases = {
+        {"room enough", {1600, 900}, 0, true},
+        {"beside windows already open", {1600, 900}, 6, true},
+        {"a smaller area", {1280, 600}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area_->resize(c.area);
+        for (int i = 0; i < c.othersOpen; ++i) {
+            auto* other = area_->addSubWindow(new QWidget);
+            other->resize(500, 400);
+            other->show();
+        }
+        for (const auto& show : std::vector<std::function<void()>>{ShowDriversWindow, ShowTracksWindow}) {
+            show();
+            QMdiSubWindow* sub = area_->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area_->viewport()->size()).contains(sub->geometry()))
+                << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+            if (c.designSize) {
+                EXPECT_EQ(sub->size(), QSize(1305, 675));
+            }
+        }
+        area_->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A save that writes a catalogue table (an editor opened from elsewhere:
+// a chooser, the header form) reaches the open list window of that table:
+// it reads its rows again and stays on the row that was current.  The
+// other lists are not read again.
+TEST_F(ListWindowTest, AnOpenListReadsItsRowsAgainAfterASaveElsewhere)
+{
+    AddDriver(1, QStringLiteral("Anna"), QStringLiteral("A"));
+    AddDriver(2, QStringLiteral("Bogdan"), QStringLiteral("B"));
+    AddTrack(100001, QStringLiteral("Alpha"));
+    AddTrack(100002, QStringLiteral("Beta"));
+    AddProfile(1, QStringLiteral("P1"));
+    AddProfile(2, QStringLiteral("P2"));
+    ShowDriversWindow();
+    ShowTracksWindow();
+    ShowVehicleProfilesWindow();
+    struct Case {
+        const char* what;
+        std::function<CatalogueListWindow*()> window;
+        std::function<int()> save;
+    };
+    const std::vector<Case> cases = {
+        {"drivers", [] { return FlistaKierowcowMDI; },
+         [] {
+             DriverData d;
+             d.surname = QStringLiteral("C");
+             d.firstName = QStringLiteral("Celina");
+             return SaveDriver(-1, d, std::nullopt, nullptr);
+         }},
+        {"tracks", [] { return flistatorowmdi; },
+         [] {
+             TrackData t;
+             t.name = QStringLiteral("Gamma");
+             return SaveTrack(-1, t, std::nullopt, nullptr);
+         }},
+        {"vehicle profiles", [] { return flistaPojazdowMDI; },
+         [] {
+             VehicleProfile v;
+             v.name = QStringLiteral("P3");
+             return SaveVehicle(-1, v, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueList* list = c.window()->IBQuery1();
+        ASSERT_EQ(list->RowCount(), 2);
+        list->SetCurrentRow(1);
+        const int current = list->CurrentId();
+        std::vector<int> others;
+        for (const Case& o : cases)
+            others.push_back(o.window()->IBQuery1()->RowCount());
+        ASSERT_GT(c.save(), 0);
+        EXPECT_EQ(list->RowCount(), 3);
+        EXPECT_EQ(list->CurrentId(), current);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].window() != c.window()) {
+                EXPECT_EQ(cases[i].window()->IBQuery1()->RowCount(), others[i]) << cases[i].what;
+            }
+        }
     }
 }
 

@@ -17,7 +17,10 @@
 #include <set>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/tdatetime.h"
 #include "shell/common/cp1250.h"
@@ -321,7 +324,7 @@ TEST_F(TrackFileTest, ExportIntoAMissingFolderSaysSoAndWritesNothing)
     const QString missing = db.Folder() + QStringLiteral("nowhere/");
     QString error;
     EXPECT_EQ(ExportTracks(missing, &error), -1);
-    EXPECT_EQ(error, MissingFolderMessage(missing));
+    EXPECT_EQ(error, QStringLiteral("The folder %1 does not exist").arg(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -583,6 +586,86 @@ TEST_F(TrackFileTest, SideFilesOutsideTheFolderAreNotRead)
                                                       Field("ZDJECIE", 15, {db.Folder() + "secret.bin"})));
     ASSERT_TRUE(ImportTrackFile(folder, QStringLiteral("side.txt2")));
     EXPECT_TRUE(Column("ZDJECIE", 99).isNull());
+}
+
+// Root reads a file whatever its mode: for the life of the scope this
+// thread gives up the capabilities that let it (it keeps them in its
+// permitted set, to take them back at the end).
+class WithoutReadOverride {
+public:
+    WithoutReadOverride()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, dropped) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (dropped_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutReadOverride(const WithoutReadOverride&) = delete;
+    WithoutReadOverride& operator=(const WithoutReadOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool dropped_ = false;
+};
+
+// A picture or memo whose side file is a link, a FIFO, missing or
+// unreadable: the track comes in without it, and the closing summary names
+// the track, the column and why.  A track whose side files are fine gets
+// no such line.
+TEST_F(TrackFileTest, TracksComeInWithoutSideFilesThatCannotBeReadAndTheSummarySaysSo)
+{
+    const QByteArray picture("picture bytes");
+    WriteBytes(folder + QStringLiteral("good.bin"), picture);
+    WriteBytes(folder + QStringLiteral("locked.bin"), picture);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("locked.bin")).constData(), 0), 0);
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("good.bin"), folder + QStringLiteral("link.bin")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.bin")).constData(), 0600), 0);
+    struct Case {
+        int id;
+        const char* column;
+        int code;
+        const char* side;
+        const char* note;  // null: the side file is read
+    };
+    const Case cases[] = {
+        {1, "ZDJECIE", 15, "good.bin", nullptr},
+        {2, "ZDJECIE", 15, "link.bin",
+         "File TORY_2.txt2: track 2 was imported without its picture (ZDJECIE): side file link.bin: it is a link, "
+         "not a plain file"},
+        {3, "OPIS", 16, "pipe.bin",
+         "File TORY_3.txt2: track 3 was imported without its text (OPIS): side file pipe.bin: it is not a plain file"},
+        {4, "ZDJECIE", 15, "missing.bin",
+         "File TORY_4.txt2: track 4 was imported without its picture (ZDJECIE): side file missing.bin: it is missing"},
+        {5, "OPIS", 16, "locked.bin",
+         "File TORY_5.txt2: track 5 was imported without its text (OPIS): side file locked.bin: it cannot be read: "
+         "Permission denied"},
+    };
+    QStringList notes;
+    for (const Case& c : cases) {
+        WriteFile(TrackFileName(c.id), TrackLines(Field("ID_TORU", 3, {QString::number(c.id)}) +
+                                                  Field(QString::fromLatin1(c.column), c.code, {c.side})));
+        if (c.note)
+            notes << QString::fromUtf8(c.note);
+    }
+    TrackImportResult result;
+    {
+        WithoutReadOverride plainRights;
+        result = ImportAll();
+    }
+    EXPECT_EQ(result.imported, 5);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(result.notes, notes);
+    EXPECT_EQ(TrackImportMessage(result), QStringLiteral("Finished. 5 tracks imported\n") + notes.join(u'\n'));
+    for (const Case& c : cases)
+        EXPECT_EQ(Column(c.column, c.id).isNull(), c.note != nullptr) << c.side;
+    EXPECT_EQ(Column("ZDJECIE", 1).toByteArray(), picture);
 }
 
 // Delete, insert and update of a track are one: a file whose row the

@@ -11,6 +11,7 @@
 #include "controls/ButtonComps.h"
 #include "platform/memtable.h"
 #include "profiles/trackfile.h"
+#include "profiles/ulistatorowMDI.h"
 #include "profiles/ulistatorowimport.h"
 #include "shell/shell_support.h"
 
@@ -198,7 +199,8 @@ TEST_F(TrackTransfer, ImportMenuWithoutTheFolderSaysSoAndEnds)
 {
     TForm1& form = MakeForm();
     form.Importtracks1->trigger();
-    EXPECT_EQ(platform::testing::Messages(), QStringList{MissingFolderMessage(folder)});
+    EXPECT_EQ(platform::testing::Messages(),
+              QStringList{QStringLiteral("The folder %1 does not exist").arg(folder)});
     EXPECT_TRUE(platform::testing::UnhandledModals().isEmpty());  // no check list
     EXPECT_EQ(Mem().RecordCount(), 0);
 }
@@ -240,6 +242,22 @@ TEST_F(TrackTransfer, ImportWritesTheTickedTracksAndCountsThem)
     EXPECT_TRUE(Db().Scalar(QStringLiteral("select NAZWA from TORY where ID_TORU=100002")).isNull());
 }
 
+// The Tracks list window open during an import shows the imported tracks.
+TEST_F(TrackTransfer, AnOpenTracksListShowsTheImportedTracks)
+{
+    ListThree();
+    Db().Exec(QStringLiteral("insert into TORY (ID_TORU, NAZWA, USUNIETY) values (100000, 'Old', 0)"));
+    TForm1& form = MakeForm();
+    ShowTracksWindow();
+    ASSERT_NE(flistatorowmdi, nullptr);
+    ASSERT_EQ(flistatorowmdi->IBQuery1()->RowCount(), 1);
+    platform::testing::OnModal(QStringLiteral("TFListaTorowImport"),
+                               [&](QDialog& d) { static_cast<TFListaTorowImport&>(d).BitBtn1Click(); });
+    form.Importtracks1->trigger();
+    EXPECT_EQ(platform::testing::Messages(), QStringList{QStringLiteral("Finished. 3 tracks imported")});
+    EXPECT_EQ(flistatorowmdi->IBQuery1()->RowCount(), 4);
+}
+
 TEST_F(TrackTransfer, ExportWritesEveryTrackOrShowsTheFileError)
 {
     Db().Exec(QStringLiteral("insert into TORY (ID_TORU, NAZWA, USUNIETY) values (100000, 'A', 0)"));
@@ -247,7 +265,8 @@ TEST_F(TrackTransfer, ExportWritesEveryTrackOrShowsTheFileError)
     TForm1& form = MakeForm();
 
     form.ButtoneystawClick();  // the folder is not there: the program does not make it
-    EXPECT_EQ(platform::testing::Messages(), QStringList{MissingFolderMessage(folder)});
+    EXPECT_EQ(platform::testing::Messages(),
+              QStringList{QStringLiteral("The folder %1 does not exist").arg(folder)});
 
     platform::testing::ClearMessages();
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -135,11 +135,11 @@ TEST_F(VehicleStoreTest, SessionSetupWithItsDriverAndTrack)
     EXPECT_EQ(s.trackName, "Genk");
     const QDateTime start(QDate(2023, 6, 17), QTime(14, 5, 9));
     EXPECT_EQ(s.start, start);
-    const QString name = SessionSetupName(s);
-    EXPECT_TRUE(name.startsWith(QLocale().toString(start.date(), QLocale::ShortFormat))) << name.toStdString();
-    EXPECT_TRUE(name.contains("14")) << name.toStdString();
-    EXPECT_TRUE(name.contains("05")) << name.toStdString();
-    EXPECT_TRUE(name.endsWith(" : Verstappen : Genk")) << name.toStdString();
+    // The start as a user in this locale reads it.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(SessionSetupName(s), "6/17/23 2:05:09 PM : Verstappen : Genk");
+    QLocale::setDefault(previous);
 
     // Driver and track rows gone: empty parts.
     SessionSetup orphan;

@@ -104,7 +104,6 @@ protected:
             calls.append(QStringLiteral("Open ") + name);
             form.AddMDIChild(MakeChart(name));
         };
-        form.Analysis.ReloadChart = [this](const QString& name) { calls.append(QStringLiteral("Reload ") + name); };
         form.Analysis.SessionPanelWidth = [this] { return panelWidth; };
     }
 
@@ -623,13 +622,12 @@ TEST_F(MainWindow, TemplateCommand)
          {},
          {QStringLiteral("ChooseSessions"), QStringLiteral("ShowSessionPanel"), QStringLiteral("Open ") + kTimes},
          {kTimes}},
-        {"open ones reload whatever their byte",
+        {"open ones stay open whatever their byte (they reload with the panel)",
          1,
          true,
          {0, 1, 0},
          {kLaps},
-         {QStringLiteral("ChooseSessions"), QStringLiteral("ShowSessionPanel"), QStringLiteral("Open ") + kWhole,
-          QStringLiteral("Reload ") + kLaps},
+         {QStringLiteral("ChooseSessions"), QStringLiteral("ShowSessionPanel"), QStringLiteral("Open ") + kWhole},
          {kWhole, kLaps}},
     };
     TForm1& f = ShownForm();

@@ -1,5 +1,6 @@
-// Project chooser: refuses every close until one of its three actions ran;
-// Open and New close it only when they succeeded.
+// Project chooser: refuses every close until one of its three actions ran
+// and tells which; the main window opens or creates the project and raises
+// the chooser again when the file dialog was cancelled.
 #include <QCloseEvent>
 #include <QLabel>
 
@@ -26,12 +27,28 @@ protected:
     // Shows the chooser through the modal layer with act inside it, and
     // returns ChooseProject's result.  act must end with an action that
     // closes the chooser.
-    bool Choose(const std::function<void(TFwyborProjektu&)>& act)
+    ProjectChoice Choose(const std::function<void(TFwyborProjektu&)>& act)
     {
         OnModal(QStringLiteral("TFwyborProjektu"), [&](QDialog& d) { act(static_cast<TFwyborProjektu&>(d)); });
-        const bool result = ChooseProject();
+        const ProjectChoice result = ChooseProject();
         EXPECT_TRUE(platform::testing::UnhandledModals().isEmpty());
         return result;
+    }
+
+    // The main window's prompt after start, the chooser answered by each
+    // act in turn (the last one again for every later showing); how often
+    // it was shown.
+    int Prompt(const std::vector<std::function<void(TFwyborProjektu&)>>& acts)
+    {
+        int shown = 0;
+        OnModal(QStringLiteral("TFwyborProjektu"), [&](QDialog& d) {
+            acts[std::min(size_t(shown), acts.size() - 1)](static_cast<TFwyborProjektu&>(d));
+            ++shown;
+        });
+        Form().Timer1Timer();
+        EXPECT_TRUE(platform::testing::UnhandledModals().isEmpty())
+            << platform::testing::UnhandledModals().join(u',').toStdString();
+        return shown;
     }
 
     QString project_;
@@ -42,7 +59,7 @@ TEST_F(ProjectChooser, LooksAsSpecified)
     TFwyborProjektu c;
     EXPECT_EQ(c.size(), QSize(515, 302));
     EXPECT_TRUE(c.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(c.Wynik());
+    EXPECT_EQ(c.Wybor(), ProjectChoice::Exit);
     EXPECT_FALSE(c.MozeZamknac());
     EXPECT_EQ(c.Label1->text(), QStringLiteral("Open project"));
     EXPECT_EQ(c.Label2->text(), QStringLiteral("New project"));
@@ -61,7 +78,7 @@ TEST_F(ProjectChooser, LooksAsSpecified)
 TEST_F(ProjectChooser, RefusesToCloseUntilAnActionRan)
 {
     bool stayedOpen = false;
-    const bool result = Choose([&](TFwyborProjektu& c) {
+    const ProjectChoice result = Choose([&](TFwyborProjektu& c) {
         c.close();  // the window's own close command (Alt+F4)
         const bool afterClose = c.isVisible();
         c.reject();  // Escape
@@ -72,10 +89,10 @@ TEST_F(ProjectChooser, RefusesToCloseUntilAnActionRan)
         c.ImageButton3Click();  // Exit
     });
     EXPECT_TRUE(stayedOpen);
-    EXPECT_FALSE(result);
+    EXPECT_EQ(result, ProjectChoice::Exit);
 }
 
-TEST_F(ProjectChooser, CancelledDialogsLeaveItOpen)
+TEST_F(ProjectChooser, CancelledDialogsBringItBack)
 {
     struct Case {
         const char* name;
@@ -83,19 +100,17 @@ TEST_F(ProjectChooser, CancelledDialogsLeaveItOpen)
     } cases[] = {{"open", &TFwyborProjektu::ImageButton1Click}, {"new", &TFwyborProjektu::ImageButton2Click}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        bool stayedOpen = false;
-        const bool result = Choose([&](TFwyborProjektu& c) {
-            (c.*k.action)();  // no file name queued: the dialog is cancelled
-            stayedOpen = c.isVisible() && !c.MozeZamknac();
-            c.ImageButton3Click();
-        });
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_FALSE(result);
+        MakeForm();
+        // No file name queued: the dialog is cancelled, and the chooser
+        // comes back; Exit then leaves.
+        const int shown = Prompt({[&](TFwyborProjektu& c) { (c.*k.action)(); },
+                                  [](TFwyborProjektu& c) { c.ImageButton3Click(); }});
+        EXPECT_EQ(shown, 2);
         EXPECT_FALSE(Form().ProjectOpen());
     }
 }
 
-TEST_F(ProjectChooser, OpenOrNewWithAFileEndsItWithTrue)
+TEST_F(ProjectChooser, OpenOrNewWithAFileOpensTheProject)
 {
     struct Case {
         const char* name;
@@ -107,14 +122,17 @@ TEST_F(ProjectChooser, OpenOrNewWithAFileEndsItWithTrue)
         SCOPED_TRACE(k.name);
         MakeForm();
         QueueFileName(project_);
-        const bool result = Choose([&](TFwyborProjektu& c) {
-            QWidget* target = k.clickCaption ? static_cast<QWidget*>(k.index == 0 ? c.Label1 : c.Label2)
-                                             : static_cast<QWidget*>(k.index == 0 ? c.ImageButton1 : c.ImageButton2);
-            QTest::mouseClick(target, Qt::LeftButton);
-            if (c.isVisible())
-                c.ImageButton3Click();  // keeps the test from hanging on a failure
-        });
-        EXPECT_TRUE(result);
+        const int shown = Prompt({[&](TFwyborProjektu& c) {
+                                      QWidget* target =
+                                          k.clickCaption ? static_cast<QWidget*>(k.index == 0 ? c.Label1 : c.Label2)
+                                                         : static_cast<QWidget*>(k.index == 0 ? c.ImageButton1
+                                                                                              : c.ImageButton2);
+                                      QTest::mouseClick(target, Qt::LeftButton);
+                                      EXPECT_FALSE(c.isVisible());
+                                      EXPECT_EQ(c.Wybor(), k.index == 0 ? ProjectChoice::Open : ProjectChoice::New);
+                                  },
+                                  [](TFwyborProjektu& c) { c.ImageButton3Click(); }});
+        EXPECT_EQ(shown, 1);
         EXPECT_TRUE(Form().ProjectOpen());
         EXPECT_EQ(Form().windowTitle(), QStringLiteral("Pitrova [ p.kpj ] "));
     }
@@ -122,12 +140,12 @@ TEST_F(ProjectChooser, OpenOrNewWithAFileEndsItWithTrue)
 
 TEST_F(ProjectChooser, ExitByCaption)
 {
-    const bool result = Choose([](TFwyborProjektu& c) {
+    const ProjectChoice result = Choose([](TFwyborProjektu& c) {
         QTest::mouseClick(c.Label3, Qt::LeftButton);
         if (c.isVisible())
             c.ImageButton3Click();
     });
-    EXPECT_FALSE(result);
+    EXPECT_EQ(result, ProjectChoice::Exit);
 }
 
 }  // namespace

@@ -2,28 +2,32 @@
 
 #include <QFile>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
-#include "support/testdbfile.h"
+#include "shell/data/dbcreate.h"
 
 namespace {
 
-// A copy of the template the build made (see testdb_template); a fresh file
-// when there is none, as when a test runs outside the build tree.
+// A copy of the template the build made (see testdb_template).  A missing
+// template fails the test: making the database here instead would hide a
+// build that lost its templates and give every test the schema run's cost.
 bool MakeDatabaseFile(const QString& path, bool upgraded, QString* error)
 {
-#ifdef PITROVA_TESTDB_TEMPLATES
     const QString templateFile = QStringLiteral(PITROVA_TESTDB_TEMPLATES "/%1")
                                      .arg(upgraded ? QStringLiteral("upgraded.fdb") : QStringLiteral("base.fdb"));
-    if (QFile::exists(templateFile)) {
-        if (QFile::copy(templateFile, path))
-            return true;
-        if (error)
-            *error = QStringLiteral("cannot copy %1").arg(templateFile);
+    if (!QFile::exists(templateFile)) {
+        *error = QStringLiteral("the template %1 is missing; the target pitrova_testdb_templates makes it")
+                     .arg(templateFile);
         return false;
     }
-#endif
-    return MakeTestDatabaseFile(path, upgraded, error);
+    if (!QFile::copy(templateFile, path)) {
+        *error = QStringLiteral("cannot copy %1").arg(templateFile);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,4 +74,27 @@ QVariant TestDatabase::Scalar(const QString& sql)
     if (q.Eof())
         return {};
     return q.FieldValue(0);
+}
+
+QString MakeServerDatabaseFile(const QTemporaryDir& dir, QString* error)
+{
+    const passwd* pw = ::getpwnam("firebird");
+    if (!pw) {
+        *error = QStringLiteral("there is no user firebird");
+        return {};
+    }
+    if (!dir.isValid()) {
+        *error = QStringLiteral("cannot create a temporary folder");
+        return {};
+    }
+    const QString path = dir.filePath(QStringLiteral("KROMDB.GDB"));
+    if (!CreateDatabaseFile(path, error))
+        return {};
+    for (const QString& p : {dir.path(), path}) {
+        if (::chown(QFile::encodeName(p).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            *error = QStringLiteral("cannot give %1 to the user firebird").arg(p);
+            return {};
+        }
+    }
+    return path;
 }

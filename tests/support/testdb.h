@@ -8,6 +8,12 @@
 
 #include "shell/data/ubazy.h"
 
+// A database file with the program's schema for the Firebird server of
+// the server-road tests, which runs as its own user: the file and the
+// temporary folder it lies in belong to that user.  Its path, or empty
+// with the reason in *error.
+QString MakeServerDatabaseFile(const QTemporaryDir& dir, QString* error);
+
 class TestDatabase {
 public:
     // upgraded: also run the schema upgrade, as the program does at start.

@@ -32,6 +32,24 @@ bool IsUniqueKeyViolation(const std::exception& error)
     return HasAnyCode(error, {isc_unique_key_violation, isc_no_dup});
 }
 
+bool IsLostConnectionCode(long code)
+{
+    switch (code) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_net_server_shutdown:
+    case isc_bad_db_handle:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 bool IsIdentChar(QChar c)

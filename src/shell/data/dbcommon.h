@@ -36,6 +36,17 @@ bool IsLockConflict(const std::exception& error);
 // that key fails this way too: the engine gives no other sign of the wait.
 bool IsUniqueKeyViolation(const std::exception& error);
 
+// The engine's codes of a lost attachment: a network failure, a server or
+// database that shut down, an attachment ended from elsewhere.
+bool IsLostConnectionCode(long code);
+
+// The connection to the database was lost; its text says so, then gives
+// the engine's own.  The next action on the connection attaches again.
+class DatabaseConnectionLost : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // A statement text with its ":NAME" parameters (outside quotes and
 // comments) turned into "?" markers: the distinct names, upper-cased, in
 // order of first appearance, and per marker the index of its name.

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "shell/common/stale.h"
 #include "shell/data/fbbulk.h"
 
 // ---------------------------------------------------------------- TTransaction
 
-TTransaction::TTransaction(QString connectionName, Mode mode) : connection_(std::move(connectionName)), mode_(mode)
+TTransaction::TTransaction(FbConnection& connection, QString name, Mode mode)
+    : connection_(&connection), name_(std::move(name)), mode_(mode)
 {
 }
 
@@ -14,11 +16,6 @@ TTransaction::~TTransaction() = default;
 
 TTransaction::Lease::Lease() = default;
 TTransaction::Lease::~Lease() = default;
-
-QSqlDatabase TTransaction::Database() const
-{
-    return QSqlDatabase::database(connection_, false);
-}
 
 FbTransaction& TTransaction::Transaction()
 {
@@ -29,7 +26,7 @@ FbTransaction& TTransaction::Transaction()
 
 FbTransaction& TTransaction::Begin(Lease& lease)
 {
-    if (!Database().isOpen())
+    if (!Database().IsOpen())
         throw DatabaseError("Database is not open");
     lease.epoch = epoch_;
     if (mode_ == Mode::ReadOnly) {
@@ -78,7 +75,7 @@ void TTransaction::StartTransaction()
 {
     if (active_)
         throw DatabaseError("Transaction is already active");
-    if (!Database().isOpen())
+    if (!Database().IsOpen())
         throw DatabaseError("Database is not open");
     FbTransaction& tr = Transaction();
     if (mode_ == Mode::ReadOnly) {
@@ -95,8 +92,10 @@ void TTransaction::Commit()
     if (!active_)
         throw DatabaseError("Transaction is not active");
     active_ = false;
+    if (!tr_ || !tr_->Active())
+        return;
     // The read transaction stays while queries still read in it.
-    if (tr_ && tr_->Active() && (mode_ == Mode::ReadWrite || users_ == 0))
+    if (mode_ == Mode::ReadWrite || users_ == 0)
         tr_->Commit();
 }
 
@@ -125,7 +124,7 @@ int TQueryField::AsInteger() const
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return static_cast<int>(std::lround(v.toDouble()));
+        return RoundHalfEven(v.toDouble());  // a floating or scaled column: the nearest, halves to even
     bool ok = false;
     const int r = v.toInt(&ok);
     if (!ok)

@@ -4,10 +4,9 @@
 // named parameters (":NAME") and fields read by name, bound to one of the
 // data module's two transactions.
 //
-// Each transaction belongs to a Qt SQL connection of its own, which gives
-// the attachment; queries and transactions run on it through the client API
-// (shell/data/fbbulk.h).  Qt's own transactions are never used: they wait
-// for locks without limit and cannot end a transaction whose commit failed.
+// Each transaction belongs to a connection (an attachment) of its own;
+// queries and transactions run on it through the client API
+// (shell/data/fbbulk.h).
 //
 // A read-only transaction (the data module's TransBrowse) is read committed
 // with record versions and waits for no lock: every read sees the latest
@@ -24,7 +23,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,6 +39,7 @@
 // fails with a lock time-out.
 inline constexpr int kWriteLockTimeoutSeconds = 3;
 
+class FbConnection;
 class FbTransaction;
 class FbStatement;
 
@@ -51,15 +50,16 @@ public:
         ReadOnly,   // read-only, read committed, record versions, no wait
     };
 
-    // connectionName: the Qt SQL connection this transaction runs on.
-    explicit TTransaction(QString connectionName, Mode mode = Mode::ReadWrite);
+    // connection: the attachment this transaction runs on; name: for
+    // messages and traces.
+    TTransaction(FbConnection& connection, QString name, Mode mode = Mode::ReadWrite);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
 
     Mode GetMode() const { return mode_; }
-    QSqlDatabase Database() const;
-    const QString& ConnectionName() const { return connection_; }
+    FbConnection& Database() const { return *connection_; }
+    const QString& ConnectionName() const { return name_; }
 
     // An explicit transaction of the connection.
     bool Active() const { return active_; }
@@ -100,7 +100,8 @@ public:
 private:
     FbTransaction& Transaction();
 
-    QString connection_;
+    FbConnection* connection_;
+    QString name_;
     Mode mode_;
     // The explicit transaction, and in read-only mode the one its queries
     // share.

@@ -1,9 +1,7 @@
 #include "shell/data/ubazy.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,13 +20,6 @@
 TDM* DM = nullptr;
 
 namespace {
-
-QAtomicInt g_instance;
-
-QString ConnectionPrefix()
-{
-    return QStringLiteral("pitrova_%1_").arg(g_instance.fetchAndAddRelaxed(1));
-}
 
 std::vector<FieldDef> Fields(std::initializer_list<FieldDef> list) { return list; }
 
@@ -118,11 +109,9 @@ std::optional<std::pair<quint64, quint64>> FileIdOf(const QString& path)
 
 }  // namespace
 
-TDM::TDM() : TDM(ConnectionPrefix()) {}
-
-TDM::TDM(const QString& connectionPrefix)
-    : TransBrowse(connectionPrefix + QStringLiteral("browse"), TTransaction::Mode::ReadOnly),
-      TransEdit(connectionPrefix + QStringLiteral("edit")),
+TDM::TDM()
+    : TransBrowse(browseConnection_, QStringLiteral("TransBrowse"), TTransaction::Mode::ReadOnly),
+      TransEdit(editConnection_, QStringLiteral("TransEdit")),
       memWybraneSesje(QStringLiteral("memWybraneSesje"), Fields({Int("id_nag")})),
       memPrzejazdy(QStringLiteral("memPrzejazdy"),
                    Fields({Str("nr_seryjny", 30), Str("kierowca", 100), Str("tor", 100), Dtm("data"),
@@ -151,13 +140,15 @@ TDM::TDM(const QString& connectionPrefix)
     // Millions of samples: narrow integer arrays, one value for the columns
     // every sample shares (datas, xobr, yobr, brakOkrazenia).
     memGPS.SetCompact(true);
+    // No write may count as stored in a database file that is gone: every
+    // write transaction on either connection checks before it commits.
+    for (FbConnection* c : {&browseConnection_, &editConnection_})
+        c->SetCommitCheck([this] { CheckAttachedFile(); });
 }
 
 TDM::~TDM()
 {
     closeConnections();
-    QSqlDatabase::removeDatabase(TransBrowse.ConnectionName());
-    QSqlDatabase::removeDatabase(TransEdit.ConnectionName());
     if (DM == this)
         DM = nullptr;
 }
@@ -167,13 +158,8 @@ bool TDM::Connected() const { return connected_; }
 void TDM::closeConnections()
 {
     for (TTransaction* t : {&TransBrowse, &TransEdit}) {
-        if (!QSqlDatabase::contains(t->ConnectionName()))
-            continue;
-        QSqlDatabase db = QSqlDatabase::database(t->ConnectionName(), false);
-        if (db.isOpen()) {
-            t->Rollback();
-            db.close();
-        }
+        t->Rollback();
+        t->Database().Detach();
         t->Reset();
     }
     connected_ = false;
@@ -182,25 +168,15 @@ void TDM::closeConnections()
 
 bool TDM::openConnections(const QString& path, const QString& host)
 {
+    // Firebird's own "host:path" form; no host is the embedded engine.
+    const QString name = host.isEmpty() ? path : host + u':' + path;
     for (TTransaction* t : {&TransBrowse, &TransEdit}) {
-        QSqlDatabase db = QSqlDatabase::contains(t->ConnectionName())
-                              ? QSqlDatabase::database(t->ConnectionName(), false)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), t->ConnectionName());
-        if (!db.isValid()) {
-            lastOpenError_ = QStringLiteral("The Firebird driver (QIBASE) is not available");
-            closeConnections();
-            return false;
-        }
-        // Firebird's own "host:path" form; an empty host is the embedded engine.
-        db.setHostName(QString());
-        db.setDatabaseName(host.isEmpty() ? path : host + u':' + path);
-        db.setUserName(QString::fromLatin1(kDbUser));
-        db.setPassword(QString::fromLatin1(kDbPassword));
-        if (!db.open()) {
-            const QSqlError e = db.lastError();
-            lastOpenError_ = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        try {
+            t->Database().Attach(name, QString::fromLatin1(kDbUser), QString::fromLatin1(kDbPassword));
+        } catch (const DatabaseError& e) {
+            lastOpenError_ = QString::fromUtf8(e.what());
             if (lastOpenError_.trimmed().isEmpty())
-                lastOpenError_ = QStringLiteral("Cannot open database %1").arg(db.databaseName());
+                lastOpenError_ = QStringLiteral("Cannot open database %1").arg(name);
             closeConnections();
             return false;
         }

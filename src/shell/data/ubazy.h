@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/memtable.h"
+#include "shell/data/fbbulk.h"
 #include "shell/data/ibquery.h"
 
 class TDM {
@@ -15,6 +16,14 @@ public:
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
+
+private:
+    // The attachments of the two transactions below (declared first: they
+    // are made first and go last).
+    FbConnection browseConnection_;
+    FbConnection editConnection_;
+
+public:
 
     // (Re)connects to a connection string: a plain path opens the file
     // through the embedded engine; "localhost:" + path goes to the server on
@@ -33,8 +42,9 @@ public:
     // a file on this machine, its path still names the file that was
     // attached (same device and inode).  An engine writing into a file that
     // was deleted or replaced meanwhile loses everything at the end, so
-    // writers check this before they commit.  A file on another machine's
-    // server is not checked (true).
+    // every commit of a write transaction on the data module's connections
+    // checks this first and fails with DatabaseFileGone instead.  A file on another machine's server is not
+    // checked (true).
     bool AttachedFileInPlace() const;
     // Throws DatabaseFileGone when AttachedFileInPlace is false.
     void CheckAttachedFile() const;
@@ -66,7 +76,8 @@ public:
     // committed data; a statement that would write through it is refused.
     TTransaction TransBrowse;
     // Read-write, waits at most kWriteLockTimeoutSeconds for a row another
-    // transaction holds: every write.
+    // transaction holds: every write.  Its commits check the database file
+    // first (CheckAttachedFile), as every write commit on the connections does.
     TTransaction TransEdit;
 
     // Shared in-memory tables.
@@ -80,7 +91,6 @@ public:
     MemTable memMinMax;
 
 private:
-    explicit TDM(const QString& connectionPrefix);
     bool openConnections(const QString& path, const QString& host);
     void closeConnections();
 

@@ -3,6 +3,7 @@
 #include "shell/common/stale.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -178,6 +179,31 @@ TEST(StaleTexts, MonthNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MonthName(c.n, c.maxLen), QString::fromLatin1(c.text)) << c.n << " / " << c.maxLen;
+}
+
+// A date and time in the user's short date and long time, without the
+// time zone.
+TEST(StaleTexts, DateTimeInTheUsersLocale)
+{
+    struct Case {
+        QLocale locale;
+        const char* morning;
+        const char* afternoon;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "6/20/24 9:59:50 AM", "6/20/24 2:05:07 PM"},
+        {QLocale(QLocale::Polish, QLocale::Poland), "20.06.2024 09:59:50", "20.06.2024 14:05:07"},
+        {QLocale::c(), "20 Jun 2024 09:59:50", "20 Jun 2024 14:05:07"},
+    };
+    const QLocale previous;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 6, 20), QTime(9, 59, 50), Qt::UTC)),
+                  QString::fromLatin1(c.morning));
+        EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 6, 20), QTime(14, 5, 7), Qt::LocalTime)),
+                  QString::fromLatin1(c.afternoon));
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST(StaleTexts, SessionTimeAndFormat)

@@ -5,10 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -461,16 +457,10 @@ TEST(DataModule, LocalhostWithAServerGoesThroughTheServer)
     const bool required = qEnvironmentVariableIntValue("PITROVA_REQUIRE_FB_SERVER") == 1;
     if (!required)
         GTEST_SKIP() << "set PITROVA_REQUIRE_FB_SERVER=1 with a running server to test the server road";
-    // The server runs as its own user: the file and its folder must be theirs.
-    const passwd* pw = ::getpwnam("firebird");
-    ASSERT_NE(pw, nullptr);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pitrova-server-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("KROMDB.GDB"));
     QString error;
-    ASSERT_TRUE(CreateDatabaseFile(path, &error)) << error.toStdString();
-    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), pw->pw_uid, pw->pw_gid), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid), 0);
+    const QString path = MakeServerDatabaseFile(dir, &error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
 
     TDM dm;
     ASSERT_TRUE(dm.OpenDatabase(QStringLiteral("localhost:") + path)) << dm.LastOpenError().toStdString();
