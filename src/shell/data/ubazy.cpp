@@ -15,8 +15,6 @@
 #include <limits>
 #include <fcntl.h>
 
-#include "shell/data/fbbulk.h"
-
 TDM* DM = nullptr;
 
 namespace {
