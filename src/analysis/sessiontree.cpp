@@ -416,22 +416,19 @@ std::vector<int> CountedLapNumbers(const std::vector<int>& listed)
     return counted;
 }
 
-void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
-{
-    std::vector<int> runs;
-    std::vector<size_t> runFirst;
-    for (size_t r = 0; r < numbers.size(); ++r) {
-        if (runs.empty() || runs.back() != numbers[r]) {
-            runs.push_back(numbers[r]);
-            runFirst.push_back(r);
-        }
-    }
-    runFirst.push_back(numbers.size());
+namespace {
 
+// The number each run of samples' lap numbers (in time order) takes: the
+// counted number of the lap that claims it, or for a run no lap claims its
+// own number, counted on past the lap before where that is a lap's, or
+// kNoLap.
+std::vector<int> RunNumbers(const std::vector<int>& runs, const std::vector<DrivenLap>& laps)
+{
     std::unordered_map<int, int> isLap;  // the laps' numbers
     for (const DrivenLap& lap : laps)
         isLap[lap.lap] = 1;
     const std::vector<int> places = PlaceLapRuns(ListedNumbers(laps), runs);
+    std::vector<int> numbers(runs.size());
     int previous = std::numeric_limits<int>::min();  // the number of the lap before
     for (size_t i = 0; i < runs.size(); ++i) {
         int number = runs[i];
@@ -443,10 +440,29 @@ void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& l
             const std::vector<int> counted = CountedLapNumbers({previous, number});
             number = previous != std::numeric_limits<int>::min() && !isLap.count(counted[1]) ? counted[1] : kNoLap;
         }
-        if (number != runs[i])
-            std::fill(numbers.begin() + std::ptrdiff_t(runFirst[i]), numbers.begin() + std::ptrdiff_t(runFirst[i + 1]),
-                      number);
+        numbers[i] = number;
     }
+    return numbers;
+}
+
+}  // namespace
+
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
+{
+    std::vector<int> runs;
+    std::vector<size_t> runFirst;
+    for (size_t r = 0; r < numbers.size(); ++r) {
+        if (runs.empty() || runs.back() != numbers[r]) {
+            runs.push_back(numbers[r]);
+            runFirst.push_back(r);
+        }
+    }
+    runFirst.push_back(numbers.size());
+    const std::vector<int> renumbered = RunNumbers(runs, laps);
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (renumbered[i] != runs[i])
+            std::fill(numbers.begin() + std::ptrdiff_t(runFirst[i]), numbers.begin() + std::ptrdiff_t(runFirst[i + 1]),
+                      renumbered[i]);
 }
 
 void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
@@ -455,16 +471,22 @@ void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>&
     const int lapCol = Column(memGPS, "okrazenie");
     if (first >= end || lapCol < 0)
         return;
-    std::vector<int> numbers;
-    numbers.reserve(size_t(end - first));
+    // The runs only: a session's samples are many, its runs a few per lap.
+    std::vector<int> runs, runFirst;
     const ColumnView stored = memGPS.View(lapCol);
-    for (int r = first; r < end; ++r)
-        numbers.push_back(int(stored.At(r)));
-    const std::vector<int> before = numbers;
-    NumberSampleLaps(numbers, laps);
-    for (int r = first; r < end; ++r)
-        if (numbers[size_t(r - first)] != before[size_t(r - first)])
-            memGPS.SetIntAt(r, lapCol, numbers[size_t(r - first)]);
+    for (int r = first; r < end; ++r) {
+        const int nr = int(stored.At(r));
+        if (runs.empty() || runs.back() != nr) {
+            runs.push_back(nr);
+            runFirst.push_back(r);
+        }
+    }
+    runFirst.push_back(end);
+    const std::vector<int> renumbered = RunNumbers(runs, laps);
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (renumbered[i] != runs[i])
+            for (int r = runFirst[i]; r < runFirst[i + 1]; ++r)
+                memGPS.SetIntAt(r, lapCol, renumbered[i]);
 }
 
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)
