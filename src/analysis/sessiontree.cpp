@@ -8,6 +8,8 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -213,6 +215,20 @@ struct StoredLapRows::Impl {
             }
             return *lastRows;
         };
+        // Time texts come again and again (a few hundred values among
+        // thousands of rows): each is made once and shared.
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+        };
+        std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+        auto text = [&](const FbStatement& q, int column) -> QString {
+            const std::string_view bytes = q.TextView(column);
+            const auto found = texts.find(bytes);
+            if (found != texts.end())
+                return found->second;
+            return texts.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))).first->second;
+        };
         auto fetch = [&](FbStatement& st, const auto& row) {
             lastRows = nullptr;
             for (int n = 1; st.Fetch(); ++n) {
@@ -230,7 +246,7 @@ struct StoredLapRows::Impl {
                 l.session = session;
                 l.lap.nr = q.Int(1);
                 l.lap.time = q.Int(2);
-                l.lap.text = q.Text(3);
+                l.lap.text = text(q, 3);
                 if (averages) {
                     l.lap.averageRpm = OptionalInt(q, 4);
                     l.lap.meanRise = OptionalInt(q, 5);
@@ -243,7 +259,7 @@ struct StoredLapRows::Impl {
         {
             auto st = prepare(sql[1], {0, 1, 2, 3});
             fetch(*st, [&](const FbStatement& q, int session) {
-                Sector s{session, q.Int(1), {q.Int(2), q.Int(3), q.Text(4)}};
+                Sector s{session, q.Int(1), {q.Int(2), q.Int(3), text(q, 4)}};
                 rowsOf(s.session).sectors.push_back(int(sectors.size()));
                 sectors.push_back(std::move(s));
             });
