@@ -7,7 +7,7 @@
 // bare client API into a plain array of structs.  Sessions chart: the
 // samples into memGPS in session time and the session's tree.  Lap
 // comparison: the samples of every lap into memGPS from the lap's start and
-// the tree.  The three run interleaved, five times each; the medians and
+// the tree.  The three run interleaved, nine times each; the medians and
 // the ratios to the raw fetch are printed at the end.
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;  // enough that a few runs slowed by the machine leave the medians alone
 
 // A fresh database with the imported session, opened as DM.
 struct Database {

@@ -5,7 +5,7 @@
 // stored by the session import.  Load: LoadSessions of all of them (memGPS,
 // memMinMax and the session tree).  Raw fetch: the same columns of the same
 // rows in the same order on the bare client API, into a plain array of
-// structs.  The two run interleaved, five times each; the medians are
+// structs.  The two run interleaved, nine times each; the medians are
 // printed with the memory memGPS holds per sample.
 //
 // Usage: bench_sessionload [folder]  -- with a folder, the database is kept
@@ -43,7 +43,7 @@ namespace {
 constexpr int kDumps = 4;
 constexpr int kSessionsPerDump = 16;
 constexpr int kSessionSeconds = 1700;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;  // enough that a few runs slowed by the machine leave the medians alone
 
 void EnsureLockFolder()
 {

@@ -8,7 +8,7 @@
 // only the columns the grid shows into plain arrays on the engine's object
 // API, the bests kept per session; its lap and sector statements get the
 // plans of the Template's own (checked and printed).
-// The two run interleaved, five times each; the medians are printed.
+// The two run interleaved, nine times each; the medians are printed.
 #include <QCoreApplication>
 
 #include <array>
@@ -34,7 +34,7 @@ namespace {
 constexpr int kSessions = 5000;
 constexpr int kLaps = 12;
 constexpr int kSectorsPerLap = 3;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;  // enough that a few runs slowed by the machine leave the medians alone
 constexpr TDateTime kFirstDay = 45292;  // 2024-01-01
 constexpr TDateTime kLastDay = kFirstDay + 400;
 
