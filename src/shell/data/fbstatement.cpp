@@ -156,6 +156,18 @@ struct FbStatement::Impl {
     };
     std::vector<Bound> bound;
 
+    // Also when the statement's constructor failed after the prepare.
+    ~Impl()
+    {
+        closeCursor();
+        if (stmt) {
+            Status status(conn);
+            stmt->free(&status);
+            if (status.Failed())
+                stmt->release();  // its attachment is gone
+        }
+    }
+
     ITransaction* trHandle()
     {
         if (!tr->Active())
@@ -452,16 +464,7 @@ FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std
     d->layOutOutputs();
 }
 
-FbStatement::~FbStatement()
-{
-    d->closeCursor();
-    if (d->stmt) {
-        Status st(d->conn);
-        d->stmt->free(&st);
-        if (st.Failed())
-            d->stmt->release();  // its attachment is gone
-    }
-}
+FbStatement::~FbStatement() = default;
 
 FbTransaction& FbStatement::Transaction() const { return *d->tr; }
 
