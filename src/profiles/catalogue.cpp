@@ -1,5 +1,6 @@
 #include "profiles/catalogue.h"
 
+#include "profiles/cataloguechanges.h"
 #include "shell/data/ibquery.h"
 #include "shell/data/ubazy.h"
 
@@ -147,7 +148,7 @@ DeleteResult DeleteRow(CatalogueKind kind, int id, const DeleteCallbacks& callba
     return DeleteResult::Failed;
 }
 
-int SaveRow(int id, const QString& maxStatement, int firstId,
+int SaveRow(CatalogueKind kind, int id, const QString& maxStatement, int firstId,
             const std::function<void(int rowId, bool isNew)>& write, QString* error)
 {
     const bool isNew = id < 1;
@@ -161,8 +162,10 @@ int SaveRow(int id, const QString& maxStatement, int firstId,
         why = QString::fromUtf8(e.what());
         numbered = false;
     }
-    if (numbered && WriteAsOne([&] { write(rowId, isNew); }, why))
+    if (numbered && WriteAsOne([&] { write(rowId, isNew); }, why)) {
+        CatalogueChanges::Announce(kind);
         return rowId;
+    }
     if (error)
         *error = why;
     return -1;

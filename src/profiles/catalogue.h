@@ -62,8 +62,9 @@ inline constexpr const char* kDeleteFailedText = "Error deleting record";
 // "select max(...) as maks from ..." text), never below firstId.
 // write(rowId, isNew) runs the statements on TransEdit with ExecSQL.
 // Returns the row's id, or -1 when nothing was written; error then holds
-// the database's message.
-int SaveRow(int id, const QString& maxStatement, int firstId,
+// the database's message.  A row written is announced as a change of the
+// kind's table (CatalogueChanges), so that its open list follows.
+int SaveRow(CatalogueKind kind, int id, const QString& maxStatement, int firstId,
             const std::function<void(int rowId, bool isNew)>& write, QString* error);
 
 }  // namespace catalogue

@@ -4,7 +4,6 @@
 
 #include "platform/jpegio.h"
 #include "profiles/catalogue.h"
-#include "profiles/cataloguechanges.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -105,8 +104,8 @@ bool LoadDriver(int id, DriverData& data, QByteArray* photo)
 int SaveDriver(int id, const DriverData& data, const std::optional<QByteArray>& photo, QString* error)
 {
     // The driver row and its serial rows go together or not at all.
-    const int saved = catalogue::SaveRow(
-        id, QStringLiteral("select max(id_kierowcy) as maks from kierowcy "), 1,
+    return catalogue::SaveRow(
+        CatalogueKind::Drivers, id, QStringLiteral("select max(id_kierowcy) as maks from kierowcy "), 1,
         [&](int driverId, bool isNew) {
             TIBQuery qZapisz(DM->TransEdit);
             qZapisz.SetSQL(isNew ? DriverInsertSql() : DriverUpdateSql());
@@ -141,9 +140,6 @@ int SaveDriver(int id, const DriverData& data, const std::optional<QByteArray>& 
             }
         },
         error);
-    if (saved > 0)
-        CatalogueChanges::Announce(CatalogueKind::Drivers);
-    return saved;
 }
 
 // ------------------------------------------------------------------ photo

@@ -2,7 +2,6 @@
 
 #include "platform/jpegio.h"
 #include "profiles/catalogue.h"
-#include "profiles/cataloguechanges.h"
 #include "shell/common/stale.h"
 #include "shell/data/ubazy.h"
 
@@ -114,8 +113,8 @@ bool LoadTrack(int id, TrackData& data, QByteArray* photo)
 
 int SaveTrack(int id, const TrackData& data, const std::optional<QByteArray>& photo, QString* error)
 {
-    const int saved = catalogue::SaveRow(
-        id, QStringLiteral("select max(ID_TORU) as maks from tory "), kFirstTrackId,
+    return catalogue::SaveRow(
+        CatalogueKind::Tracks, id, QStringLiteral("select max(ID_TORU) as maks from tory "), kFirstTrackId,
         [&](int trackId, bool isNew) {
             TIBQuery qZapisz(DM->TransEdit);
             qZapisz.SetSQL(isNew ? TrackInsertSql() : TrackUpdateSql());
@@ -123,9 +122,6 @@ int SaveTrack(int id, const TrackData& data, const std::optional<QByteArray>& ph
             qZapisz.ExecSQL();
         },
         error);
-    if (saved > 0)
-        CatalogueChanges::Announce(CatalogueKind::Tracks);
-    return saved;
 }
 
 // ------------------------------------------------------------------ photo

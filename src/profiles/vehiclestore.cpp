@@ -1,7 +1,6 @@
 #include "profiles/vehiclestore.h"
 
 #include "profiles/catalogue.h"
-#include "profiles/cataloguechanges.h"
 #include "shell/common/stale.h"
 #include "shell/data/cataloguenames.h"
 #include "shell/data/ubazy.h"
@@ -101,8 +100,8 @@ bool LoadVehicle(int id, VehicleProfile& profile)
 
 int SaveVehicle(int id, const VehicleProfile& profile, QString* error)
 {
-    const int saved = catalogue::SaveRow(
-        id, QStringLiteral("select max(ID_POJAZDU) as maks from POJAZDY "), 1,
+    return catalogue::SaveRow(
+        CatalogueKind::VehicleProfiles, id, QStringLiteral("select max(ID_POJAZDU) as maks from POJAZDY "), 1,
         [&](int vehicleId, bool isNew) {
             TIBQuery qZapisz(DM->TransEdit);
             qZapisz.SetSQL(isNew ? VehicleInsertSql() : VehicleUpdateSql());
@@ -113,9 +112,6 @@ int SaveVehicle(int id, const VehicleProfile& profile, QString* error)
             qZapisz.ExecSQL();
         },
         error);
-    if (saved > 0)
-        CatalogueChanges::Announce(CatalogueKind::VehicleProfiles);
-    return saved;
 }
 
 bool LoadSessionSetup(int idNag, SessionSetup& setup)
