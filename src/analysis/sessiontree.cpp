@@ -174,9 +174,6 @@ struct StoredLapRows::Impl {
     };
     std::unordered_map<int, Rows> bySession;
 
-    // Runs the lap and the sector statement, each table named r between
-    // the two pieces of text.  keep (when given) says which sessions' rows
-    // are kept.
     // The lap and the sector statement: the tables named r between the two
     // pieces of text.
     static std::array<QString, 2> statements(bool averages, const QString& before, const QString& after)
@@ -192,6 +189,8 @@ struct StoredLapRows::Impl {
     static QString chooserBefore(const TIBQuery& sessions) { return QStringLiteral("(") + sessions.SQL() + QStringLiteral("\n) s join "); }
     static QString chooserAfter() { return QStringLiteral(" on r.ID_NAGLOWKA = s.ID_NAG"); }
 
+    // Runs the lap and the sector statement (with the lap averages when
+    // asked).  keep (when given) says which sessions' rows are kept.
     void read(bool averages, const QString& before, const QString& after, const std::function<void(FbStatement&)>& bind,
               const std::function<void()>& pump, const std::function<bool(int)>& keep = {})
     {
@@ -440,9 +439,9 @@ namespace {
 // kNoLap.
 std::vector<int> RunNumbers(const std::vector<int>& runs, const std::vector<DrivenLap>& laps)
 {
-    std::unordered_map<int, int> isLap;  // the laps' numbers
+    std::unordered_set<int> isLap;  // the laps' numbers
     for (const DrivenLap& lap : laps)
-        isLap[lap.lap] = 1;
+        isLap.insert(lap.lap);
     const std::vector<int> places = PlaceLapRuns(ListedNumbers(laps), runs);
     std::vector<int> numbers(runs.size());
     int previous = std::numeric_limits<int>::min();  // the number of the lap before
@@ -461,37 +460,16 @@ std::vector<int> RunNumbers(const std::vector<int>& runs, const std::vector<Driv
     return numbers;
 }
 
-}  // namespace
-
-void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
+// Numbers the rows [first, end) of one session's samples in time order by
+// their runs: at(r) is a row's stored lap number, set(from, to, number)
+// numbers the rows [from, to).  Only runs whose number changes are set.
+template <class At, class Set>
+void NumberRuns(int first, int end, const std::vector<DrivenLap>& laps, At at, Set set)
 {
-    std::vector<int> runs;
-    std::vector<size_t> runFirst;
-    for (size_t r = 0; r < numbers.size(); ++r) {
-        if (runs.empty() || runs.back() != numbers[r]) {
-            runs.push_back(numbers[r]);
-            runFirst.push_back(r);
-        }
-    }
-    runFirst.push_back(numbers.size());
-    const std::vector<int> renumbered = RunNumbers(runs, laps);
-    for (size_t i = 0; i < runs.size(); ++i)
-        if (renumbered[i] != runs[i])
-            std::fill(numbers.begin() + std::ptrdiff_t(runFirst[i]), numbers.begin() + std::ptrdiff_t(runFirst[i + 1]),
-                      renumbered[i]);
-}
-
-void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
-{
-    const int end = memGPS.RecordCount();
-    const int lapCol = Column(memGPS, "okrazenie");
-    if (first >= end || lapCol < 0)
-        return;
     // The runs only: a session's samples are many, its runs a few per lap.
     std::vector<int> runs, runFirst;
-    const ColumnView stored = memGPS.View(lapCol);
     for (int r = first; r < end; ++r) {
-        const int nr = int(stored.At(r));
+        const int nr = at(r);
         if (runs.empty() || runs.back() != nr) {
             runs.push_back(nr);
             runFirst.push_back(r);
@@ -501,8 +479,33 @@ void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>&
     const std::vector<int> renumbered = RunNumbers(runs, laps);
     for (size_t i = 0; i < runs.size(); ++i)
         if (renumbered[i] != runs[i])
-            for (int r = runFirst[i]; r < runFirst[i + 1]; ++r)
-                memGPS.SetIntAt(r, lapCol, renumbered[i]);
+            set(runFirst[i], runFirst[i + 1], renumbered[i]);
+}
+
+}  // namespace
+
+void NumberSampleLaps(std::vector<int>& numbers, const std::vector<DrivenLap>& laps)
+{
+    NumberRuns(
+        0, int(numbers.size()), laps, [&numbers](int r) { return numbers[size_t(r)]; },
+        [&numbers](int from, int to, int number) {
+            std::fill(numbers.begin() + from, numbers.begin() + to, number);
+        });
+}
+
+void NumberSampleLaps(MemTable& memGPS, int first, const std::vector<DrivenLap>& laps)
+{
+    const int end = memGPS.RecordCount();
+    const int lapCol = Column(memGPS, "okrazenie");
+    if (first >= end || lapCol < 0)
+        return;
+    const ColumnView stored = memGPS.View(lapCol);
+    NumberRuns(
+        first, end, laps, [&stored](int r) { return int(stored.At(r)); },
+        [&memGPS, lapCol](int from, int to, int number) {
+            for (int r = from; r < to; ++r)
+                memGPS.SetIntAt(r, lapCol, number);
+        });
 }
 
 std::vector<DrivenLap> ReadDrivenLaps(int sessionId, int* highestSector)

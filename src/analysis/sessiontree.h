@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <array>
-
 #include <functional>
 #include <memory>
 #include <optional>
