@@ -112,8 +112,8 @@ struct ComparedLap {
 // Loads one session: its row and a row per lap in the tree, and the
 // samples of each listed lap appended to memGPS, counted from the lap's
 // start and numbered by it; the samples are placed in the laps by
-// PlaceLapRuns (read twice: once for the runs of lap numbers, once into
-// memGPS).  Samples that belong to no listed lap are left out.
+// PlaceLapRuns (read once and held until the runs of lap numbers are
+// known).  Samples that belong to no listed lap are left out.
 std::vector<ComparedLap> LoadLapComparisonSession(LapComparisonTree& tree, MemTable& memGPS, int sessionId);
 
 // ------------------------------------------------------------ binding

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-
 #include "analysis/analysishooks.h"
 #include "analysis/chartcore.h"
 #include "platform/chart/chart.h"

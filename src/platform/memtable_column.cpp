@@ -121,7 +121,6 @@ QString floatText(double v) { return QString::number(v, 'g', 15); }
 QString dateTimeText(double v) { return FromTDateTime(v).toString(kDateTimeFormat); }
 QString boolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
-
 bool variantIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -60,8 +59,6 @@ constexpr int kArrangeButtonsTop = 6;
 const char* const kProjectFilter = "KROM project|*.kpj";
 const char* const kProjectExt = "kpj";
 const char* const kCaption = "Pitrova";
-
-// Left click on a widget that has none of its own: press and release over it.
 
 QLabel* PictureLabel(QWidget* parent, const QString& name, const QPixmap& picture)
 {
@@ -116,7 +113,6 @@ QLabel* KeyCaption(QWidget* parent, const QString& name, const QString& text)
 }
 
 }  // namespace
-
 
 // ------------------------------------------------------------------ creation
 

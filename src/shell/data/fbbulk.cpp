@@ -2,14 +2,8 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <string>
 #include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "shell/data/fbapi.h"
 

@@ -24,7 +24,6 @@ private:
     FbConnection editConnection_;
 
 public:
-
     // (Re)connects to a connection string: a plain path opens the file
     // through the embedded engine; "localhost:" + path goes to the server on
     // this machine and, when no server answers there, opens the same file
@@ -43,8 +42,8 @@ public:
     // attached (same device and inode).  An engine writing into a file that
     // was deleted or replaced meanwhile loses everything at the end, so
     // every commit of a write transaction on the data module's connections
-    // checks this first and fails with DatabaseFileGone instead.  A file on another machine's server is not
-    // checked (true).
+    // checks this first and fails with DatabaseFileGone instead.  A file on
+    // another machine's server is not checked (true).
     bool AttachedFileInPlace() const;
     // Throws DatabaseFileGone when AttachedFileInPlace is false.
     void CheckAttachedFile() const;
